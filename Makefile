@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` and `make test`.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build build-asan run test test-fast test-asan bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@[ -f build/build.ninja ] || cmake --preset default
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	cmake --build build-asan -j $(JOBS)
+
+run: build
+	./build/app/posterly $(ARGS)
+
+test-fast: build
+	ctest --preset default -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-fast test-asan
+
+bench: build
+	@for b in build/bench/bench_*; do $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,12 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Image.h"
+
+#include <QtCore/QString>
+
+// Finds the application's generated resources (icons, brush patterns, ...).
+// They live in "resources" beside the binary, or where POSTERLY_RESOURCES says.
+namespace Resources {
+QString directory();
+void setDirectory(const QString& dir);
+// Full path of a bundled file, or empty when the name is not a plain file
+// name of the bundle (no separators, no "..") or the file does not exist.
+QString pathFor(const QString& name);
+// The named image at scale 1, or no image.
+Image imageNamed(const QString& name);
+} // namespace Resources

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+// Delayed calls on the user-interface thread. In virtual mode (tests) time
+// stands still until advance() moves it, which runs what fell due in order.
+class Scheduler {
+public:
+    static Scheduler& shared();
+
+    void after(double seconds, std::function<void()> work);
+
+    void setVirtual(bool on);
+    bool isVirtual() const { return virtual_; }
+    double now() const { return now_; }
+    void advance(double seconds);
+    // Runs every pending call regardless of its time (virtual mode).
+    void runAll();
+    std::size_t pendingCount() const { return pending_.size(); }
+
+private:
+    struct Call {
+        double due;
+        unsigned long seq;
+        std::function<void()> work;
+    };
+    bool virtual_ = false;
+    double now_ = 0;
+    unsigned long seq_ = 0;
+    std::vector<Call> pending_;
+};

@@ -1,0 +1,156 @@
+#include "platform/View.h"
+
+#include <QtGui/QPainter>
+#include <algorithm>
+
+View::View(QRectF frame) { setFrame(frame); }
+
+View::~View() {
+    for (auto& c : children_)
+        c->parent_ = nullptr;
+}
+
+QRectF View::frame() const {
+    return QRectF(center_.x() - size_.width() / 2, center_.y() - size_.height() / 2, size_.width(), size_.height());
+}
+
+void View::setFrame(const QRectF& frame) {
+    const QSizeF old = size_;
+    center_ = frame.center();
+    size_ = frame.size();
+    if (old != size_) {
+        for (auto& c : children_)
+            if (c->resizes_)
+                c->setFrame(QRectF(c->frame().topLeft(), size_));
+    }
+    setNeedsDisplay();
+}
+
+void View::setCenter(QPointF center) {
+    center_ = center;
+    setNeedsDisplay();
+}
+
+void View::setTransform(const QTransform& t) {
+    transform_ = t;
+    setNeedsDisplay();
+}
+
+void View::setHidden(bool hidden) {
+    hidden_ = hidden;
+    setNeedsDisplay();
+}
+
+void View::setAlpha(double alpha) {
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), children_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    if (!view || view.get() == this)
+        return;
+    if (view->parent_ == this) {
+        auto it = std::find(children_.begin(), children_.end(), view);
+        children_.erase(it);
+    } else if (view->parent_) {
+        view->removeFromSuperview();
+    }
+    index = std::min(index, children_.size());
+    view->parent_ = this;
+    children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(view));
+    setNeedsDisplay();
+}
+
+void View::removeFromSuperview() {
+    View* p = parent_;
+    if (!p)
+        return;
+    auto self = shared_from_this(); // keep alive while detaching
+    auto it = std::find_if(p->children_.begin(), p->children_.end(),
+                           [this](const std::shared_ptr<View>& c) { return c.get() == this; });
+    if (it != p->children_.end())
+        p->children_.erase(it);
+    parent_ = nullptr;
+    p->setNeedsDisplay();
+}
+
+void View::removeAllSubviews() {
+    for (auto& c : children_)
+        c->parent_ = nullptr;
+    children_.clear();
+    setNeedsDisplay();
+}
+
+View* View::viewWithTag(int tag) {
+    if (tag_ == tag)
+        return this;
+    for (auto& c : children_)
+        if (View* v = c->viewWithTag(tag))
+            return v;
+    return nullptr;
+}
+
+View* View::root() {
+    View* v = this;
+    while (v->parent_)
+        v = v->parent_;
+    return v;
+}
+
+QTransform View::toParent() const {
+    // local -> parent: move the bounds centre to the origin, apply the
+    // transform, then move to the centre in the parent.
+    QTransform t;
+    t.translate(-size_.width() / 2, -size_.height() / 2);
+    t *= transform_;
+    t *= QTransform::fromTranslate(center_.x(), center_.y());
+    return t;
+}
+
+QPointF View::convertToRoot(QPointF local) const {
+    const View* v = this;
+    QPointF p = local;
+    while (v->parent_) {
+        p = v->toParent().map(p);
+        v = v->parent_;
+    }
+    return p;
+}
+
+QPointF View::convertFromRoot(QPointF rootPoint) const {
+    std::vector<const View*> chain;
+    for (const View* v = this; v->parent_; v = v->parent_)
+        chain.push_back(v);
+    QPointF p = rootPoint;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        p = (*it)->toParent().inverted().map(p);
+    return p;
+}
+
+void View::drawContent(QPainter&) const {}
+
+void View::renderContentAndSubviews(QPainter& painter) const {
+    drawContent(painter);
+    for (const auto& c : children_)
+        c->renderTree(painter);
+}
+
+void View::renderTree(QPainter& painter) const {
+    if (hidden_ || alpha_ <= 0)
+        return;
+    painter.save();
+    painter.setTransform(toParent(), true);
+    painter.setOpacity(painter.opacity() * alpha_);
+    renderContentAndSubviews(painter);
+    painter.restore();
+}
+
+void View::setNeedsDisplay() {
+    for (View* v = this; v; v = v->parent_)
+        if (v->displayHook_) {
+            v->displayHook_();
+            return;
+        }
+}

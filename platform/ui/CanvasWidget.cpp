@@ -1,0 +1,157 @@
+#include "platform/ui/CanvasWidget.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QTabletEvent>
+#include <QtGui/QTouchEvent>
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    checker_ = QImage(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            checker_.setPixel(x, y, ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255));
+}
+
+void CanvasWidget::setRootView(std::shared_ptr<View> root) {
+    if (root_)
+        root_->setDisplayHook(nullptr);
+    root_ = std::move(root);
+    if (root_)
+        root_->setDisplayHook([this] { update(); });
+    update();
+}
+
+QTransform CanvasWidget::rootToWidget() const {
+    if (!root_ || root_->bounds().isEmpty())
+        return {};
+    const QSizeF s = root_->bounds().size();
+    const double k = std::min(width() / s.width(), height() / s.height());
+    const double ox = (width() - s.width() * k) / 2, oy = (height() - s.height() * k) / 2;
+    return QTransform(k, 0, 0, k, ox, oy);
+}
+
+QPointF CanvasWidget::widgetToRoot(QPointF p) const { return rootToWidget().inverted().map(p); }
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(40, 40, 40));
+    if (!root_)
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(rootToWidget());
+    p.fillRect(root_->bounds(), QBrush(checker_));
+    root_->renderContentAndSubviews(p);
+}
+
+void CanvasWidget::deliver(Phase phase, QPointF widgetPos, double pressure) {
+    if (!responder_ || !root_)
+        return;
+    const QPointF pos = widgetToRoot(widgetPos);
+    const QPointF prev = phase == Phase::Began ? pos : last_;
+    last_ = pos;
+    const TouchSet touches{Touch(pos, prev, pressure)};
+    switch (phase) {
+    case Phase::Began:
+        responder_->touchesBegan(touches);
+        break;
+    case Phase::Moved:
+        responder_->touchesMoved(touches);
+        break;
+    case Phase::Ended:
+        responder_->touchesEnded(touches);
+        break;
+    case Phase::Cancelled:
+        responder_->touchesCancelled(touches);
+        break;
+    }
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || down_)
+        return;
+    down_ = true;
+    deliver(Phase::Began, e->position(), 1.0);
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (down_)
+        deliver(Phase::Moved, e->position(), 1.0);
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !down_)
+        return;
+    down_ = false;
+    deliver(Phase::Ended, e->position(), 1.0);
+}
+
+void CanvasWidget::tabletEvent(QTabletEvent* e) {
+    const double pressure = e->pressure() > 0 ? e->pressure() : 1.0;
+    switch (e->type()) {
+    case QEvent::TabletPress:
+        if (!down_) {
+            down_ = true;
+            deliver(Phase::Began, e->position(), pressure);
+        }
+        break;
+    case QEvent::TabletMove:
+        if (down_)
+            deliver(Phase::Moved, e->position(), pressure);
+        break;
+    case QEvent::TabletRelease:
+        if (down_) {
+            down_ = false;
+            deliver(Phase::Ended, e->position(), pressure);
+        }
+        break;
+    default:
+        break;
+    }
+    e->accept(); // no synthesized mouse events for the same contact
+}
+
+bool CanvasWidget::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* te = static_cast<QTouchEvent*>(e);
+        if (te->points().isEmpty())
+            return true;
+        const QEventPoint& pt = te->points().first();
+        const double pressure = pt.pressure() > 0 ? pt.pressure() : 1.0;
+        if (e->type() == QEvent::TouchBegin && !down_) {
+            down_ = true;
+            deliver(Phase::Began, pt.position(), pressure);
+        } else if (e->type() == QEvent::TouchUpdate && down_) {
+            deliver(Phase::Moved, pt.position(), pressure);
+        } else if (e->type() == QEvent::TouchEnd && down_) {
+            down_ = false;
+            deliver(Phase::Ended, pt.position(), pressure);
+        }
+        e->accept();
+        return true;
+    }
+    case QEvent::TouchCancel:
+    case QEvent::UngrabMouse:
+        if (down_) {
+            down_ = false;
+            deliver(Phase::Cancelled, rootToWidget().map(last_), 1.0);
+        }
+        return QWidget::event(e);
+    default:
+        return QWidget::event(e);
+    }
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* e) {
+    if (down_) {
+        down_ = false;
+        deliver(Phase::Cancelled, rootToWidget().map(last_), 1.0);
+    }
+    QWidget::focusOutEvent(e);
+}

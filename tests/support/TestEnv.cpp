@@ -1,0 +1,23 @@
+#include "tests/support/TestEnv.h"
+
+#include "platform/DocumentsFolder.h"
+#include "platform/Queues.h"
+#include "platform/Scheduler.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+
+TestEnv::TestEnv() : dir_(std::make_unique<QTemporaryDir>()) {
+    DocumentsFolder::setPath(documents());
+    UserDefaults::setStorePath(settingsPath());
+    Scheduler::shared().setVirtual(true);
+    Screen::setMainScale(1.0);
+}
+
+TestEnv::~TestEnv() {
+    MainQueue::drain();
+    Scheduler::shared().setVirtual(false);
+    Screen::setMainScale(1.0);
+}
+
+QString TestEnv::documents() const { return dir_->path() + "/Documents"; }
+QString TestEnv::settingsPath() const { return dir_->path() + "/defaults.ini"; }

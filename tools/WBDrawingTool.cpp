@@ -1,0 +1,214 @@
+#include "tools/WBDrawingTool.h"
+
+#include "platform/Screen.h"
+#include "tools/WBToolSettings.h"
+
+#include <QtGui/QPainter>
+#include <cstring>
+
+WBDrawingTool::WBDrawingTool(Completion c) : completion(std::move(c)) {}
+
+WBDrawingTool::~WBDrawingTool() {
+    if (drawingImageView && doubleBufferDrawing())
+        drawingImageView->removeFromSuperview();
+}
+
+void WBDrawingTool::touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+                                                      WBToolSettings* s) {
+    if (inStroke_ && drawingImageView && doubleBufferDrawing())
+        drawingImageView->removeFromSuperview(); // a stroke that never ended leaves nothing behind
+    inStroke_ = false;
+    if (!imageView || !s)
+        return; // no layer to draw on: the stroke does not begin
+    targetImageView = imageView;
+    settings = s;
+    firstPoint = touch.locationInView(imageView.get());
+    changedSinceRestore_ = QRectF();
+    strokeArea_ = QRectF();
+    if (doubleBufferDrawing()) {
+        drawingSnapshot = Image();
+        drawingImageView = std::make_shared<ImageView>(imageView->bounds());
+        drawingImageView->setAlpha(s->strokeOpacity());
+        imageView->addSubview(drawingImageView);
+        snapshotIsWorking_ = false;
+    } else {
+        drawingSnapshot = imageView->image();
+        drawingImageView = imageView;
+        snapshotIsWorking_ = true;
+    }
+    inStroke_ = true;
+}
+
+void WBDrawingTool::touchMoved(const Touch&) {
+    if (!inStroke_)
+        return;
+    restoreSnapshot();
+}
+
+void WBDrawingTool::touchEnded(const Touch&) {
+    if (!inStroke_)
+        return;
+    drawingSnapshot = Image();
+    if (doubleBufferDrawing())
+        compositeDrawingImageView();
+    inStroke_ = false;
+    callCompletion();
+}
+
+void WBDrawingTool::callCompletion() {
+    if (completion) {
+        auto c = completion; // the block may replace the tool's completion
+        c();
+    }
+}
+
+QRect WBDrawingTool::pixelRectFor(const QRectF& points, const Image& image) const {
+    const double s = image.scale();
+    const QRect r(QPoint(int(std::floor(points.left() * s)), int(std::floor(points.top() * s))),
+                  QPoint(int(std::ceil(points.right() * s)) - 1, int(std::ceil(points.bottom() * s)) - 1));
+    return r.intersected(QRect(QPoint(0, 0), image.pixelSize()));
+}
+
+void WBDrawingTool::restoreSnapshot() {
+    if (!drawingImageView)
+        return;
+    Image& work = drawingImageView->mutableImage();
+    if (snapshotIsWorking_) {
+        // The drawing image still is the snapshot: nothing to put back.
+        changedSinceRestore_ = QRectF();
+        return;
+    }
+    if (work.isNull() || changedSinceRestore_.isEmpty()) {
+        changedSinceRestore_ = QRectF();
+        return;
+    }
+    const QRect r = pixelRectFor(changedSinceRestore_, work);
+    changedSinceRestore_ = QRectF();
+    if (r.isEmpty())
+        return;
+    QImage& dst = work.qimage();
+    const QImage& src = drawingSnapshot.qimage();
+    const bool sameGeometry = !src.isNull() && src.size() == dst.size();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y)) + r.left();
+        if (sameGeometry)
+            std::memcpy(d, reinterpret_cast<const QRgb*>(src.constScanLine(y)) + r.left(), size_t(r.width()) * 4);
+        else
+            std::memset(d, 0, size_t(r.width()) * 4);
+    }
+    if (!src.isNull() && !sameGeometry) {
+        // A snapshot of another size or scale (an old layer image): draw it.
+        QPainter p(&dst);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRect(QRectF(r.topLeft() / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
+        p.drawImage(drawingImageView->bounds(), src);
+    }
+    drawingImageView->imageChanged();
+}
+
+void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function<void(QPainter&)>& draw) {
+    if (!drawingImageView)
+        return;
+    Image& work = drawingImageView->mutableImage();
+    const double scale = Screen::mainScale();
+    const QSizeF size = drawingImageView->bounds().size();
+    if (work.isNull() || work.pixelSize() != pixelSizeFor(size, scale)) {
+        // Re-render at the screen's scale and the view's size.
+        Image fresh = Image::blank(size, scale);
+        if (fresh.isNull())
+            return;
+        if (!work.isNull()) {
+            QPainter p(&fresh.qimage());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(drawingImageView->bounds(), work.qimage());
+        }
+        work = std::move(fresh);
+        markAllChanged();
+    }
+    snapshotIsWorking_ = false; // the first write detaches from the snapshot
+    {
+        QPainter p(&work.qimage());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        setupImageContextForDrawing(p);
+        draw(p);
+    }
+    const QRectF clipped = area.intersected(drawingImageView->bounds());
+    changedSinceRestore_ = changedSinceRestore_.united(clipped);
+    strokeArea_ = strokeArea_.united(clipped);
+    drawingImageView->imageChanged();
+}
+
+void WBDrawingTool::takeSnapshotOfDrawingImage() {
+    if (!drawingImageView)
+        return;
+    const Image& work = drawingImageView->image();
+    if (work.isNull()) {
+        drawingSnapshot = Image();
+        changedSinceRestore_ = QRectF();
+        return;
+    }
+    const QImage& w = work.qimage();
+    if (drawingSnapshot.isNull() || drawingSnapshot.pixelSize() != work.pixelSize() || snapshotIsWorking_) {
+        QImage copy = w.copy();
+        copy.setDevicePixelRatio(w.devicePixelRatio());
+        drawingSnapshot = Image(std::move(copy));
+    } else if (!changedSinceRestore_.isEmpty()) {
+        // Only the changed area differs between the two: copy just that.
+        const QRect r = pixelRectFor(changedSinceRestore_, work);
+        QImage& s = drawingSnapshot.qimage();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(s.scanLine(y)) + r.left(),
+                        reinterpret_cast<const QRgb*>(w.constScanLine(y)) + r.left(), size_t(r.width()) * 4);
+    }
+    changedSinceRestore_ = QRectF();
+}
+
+void WBDrawingTool::markAllChanged() {
+    if (!drawingImageView)
+        return;
+    changedSinceRestore_ = drawingImageView->bounds();
+    strokeArea_ = drawingImageView->bounds();
+}
+
+void WBDrawingTool::setupImageContextForDrawing(QPainter& painter) {
+    QPen pen(settings ? settings->primaryColor.toQColor() : QColor(Qt::black));
+    pen.setWidthF(settings ? double(settings->lineWidth) : 1.0);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(settings ? settings->secondaryColor.toQColor() : QColor(Qt::black));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void WBDrawingTool::compositeDrawingImageView() {
+    auto target = targetImageView.lock();
+    if (target && drawingImageView) {
+        const double scale = Screen::mainScale();
+        const QSizeF size = target->bounds().size();
+        Image layer = target->image();
+        target->setImage(Image()); // hand the pixels over so writing them does not copy
+        if (layer.isNull() || layer.pixelSize() != pixelSizeFor(size, scale) || layer.scale() != scale) {
+            Image fresh = Image::blank(size, scale);
+            if (!layer.isNull() && !fresh.isNull()) {
+                QPainter p(&fresh.qimage());
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(target->bounds(), layer.qimage());
+            }
+            layer = std::move(fresh);
+        }
+        const Image& scratch = drawingImageView->image();
+        const double opacity = settings ? settings->strokeOpacity() : 1.0;
+        if (!layer.isNull() && !scratch.isNull() && opacity > 0 && !strokeArea_.isEmpty()) {
+            QPainter p(&layer.qimage());
+            const QRect r = pixelRectFor(strokeArea_, layer);
+            p.setClipRect(QRectF(QPointF(r.topLeft()) / scale, QSizeF(r.size()) / scale));
+            p.setOpacity(opacity);
+            p.drawImage(target->bounds(), scratch.qimage());
+        }
+        target->setImage(std::move(layer));
+    }
+    if (drawingImageView)
+        drawingImageView->removeFromSuperview();
+    drawingImageView.reset();
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Touch.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class WBToolSettings;
+
+// The base of every drawing tool and the whole contract with the canvas:
+// begin (with the layer's view and the settings), moves, end, then the
+// completion block once the result is in the layer.
+//
+// Double-buffered tools draw into a scratch view laid over the layer and
+// shown at the stroke's opacity; the scratch is merged into the layer once,
+// at the end. Other tools draw straight into the layer view.
+//
+// Per move, the base only touches the part of the image that changed: it
+// remembers the area drawn since the last restore and puts back just that
+// area from the snapshot, which gives the same pixels as replacing the whole
+// image but keeps a move's cost independent of the layer size.
+class WBDrawingTool {
+public:
+    using Completion = std::function<void()>;
+
+    explicit WBDrawingTool(Completion completion); // initWithCompletion:
+    virtual ~WBDrawingTool();
+    WBDrawingTool(const WBDrawingTool&) = delete;
+    WBDrawingTool& operator=(const WBDrawingTool&) = delete;
+
+    virtual bool doubleBufferDrawing() const { return true; }
+    virtual void touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+                                                   WBToolSettings* settings);
+    virtual void touchMoved(const Touch& touch);
+    virtual void touchEnded(const Touch& touch);
+
+    // Configures a painter opened on the drawing image: round cap, line
+    // width, normal blend, stroke = primary colour, fill = secondary colour.
+    virtual void setupImageContextForDrawing(QPainter& painter);
+    // Merges the scratch view into the layer at the stroke's opacity.
+    virtual void compositeDrawingImageView();
+
+    bool isInStroke() const { return inStroke_; }
+
+    Image drawingSnapshot;
+    std::shared_ptr<ImageView> drawingImageView;
+    WBToolSettings* settings = nullptr; // not owned; outlives the stroke
+    QString imageName;
+    QString toolName;
+    Completion completion;
+    std::weak_ptr<ImageView> targetImageView;
+    QPointF firstPoint;
+
+protected:
+    // Puts the snapshot back into the drawing image (the base move).
+    void restoreSnapshot();
+    // Opens a painter on the drawing image (made at the screen's scale and
+    // the view's size if it has none), configured by
+    // setupImageContextForDrawing, runs draw, and records `area` (points;
+    // everything draw may touch) as changed.
+    void drawIntoDrawingImage(const QRectF& area, const std::function<void(QPainter&)>& draw);
+    // The drawing image as it is now becomes the snapshot.
+    void takeSnapshotOfDrawingImage();
+    // Marks the whole drawing image as differing from the snapshot (after a
+    // subclass replaced it wholesale).
+    void markAllChanged();
+    // The area of the layer a stroke may change, for the composite and undo.
+    QRectF strokeArea() const { return strokeArea_; }
+    // Ends the stroke without a composite (used by tools that finish later).
+    void finishStroke() { inStroke_ = false; }
+    // Calls the completion block if there is one.
+    void callCompletion();
+
+    bool inStroke_ = false;
+
+private:
+    QRect pixelRectFor(const QRectF& points, const Image& image) const;
+
+    QRectF changedSinceRestore_; // drawn since the snapshot was last put back
+    QRectF strokeArea_;
+    bool snapshotIsWorking_ = false; // drawingSnapshot shares the drawing image's pixels
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include "tools/WBDrawingTool.h"
+
+#include <QtGui/QPainterPath>
+
+// Freehand drawing: the touch positions become a chain of quadratic curves
+// through the midpoints of consecutive positions, so the stroke has no
+// corners. The path is baked into the snapshot every 100 points so each
+// move redraws only a short path.
+class WBPenTool : public WBDrawingTool {
+public:
+    static constexpr double kMinimumMoveSquared = 25;
+    static constexpr float kBakeDistance = 100;
+
+    using WBDrawingTool::WBDrawingTool;
+
+    void touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+                                           WBToolSettings* settings) override;
+    void touchMoved(const Touch& touch) override;
+    void touchEnded(const Touch& touch) override;
+
+    void drawCurveEndingAtTouch(const Touch& touch);
+    void addTouchToPath(const Touch& touch);
+    void drawCurveForPath();
+    void createPath();
+    void releasePath();
+
+    float pathDistance = 0;
+    QPainterPath path;
+    QPointF previousPoint1;
+    QPointF previousPoint2;
+    QPointF lastPoint;
+
+private:
+    void moveStep(const Touch& touch);
+};
+
+// A pen whose strokes clear pixels; it works on the layer itself.
+class WBEraserTool : public WBPenTool {
+public:
+    using WBPenTool::WBPenTool;
+    bool doubleBufferDrawing() const override { return false; }
+    void setupImageContextForDrawing(QPainter& painter) override;
+};
