@@ -57,10 +57,16 @@ public:
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
 
-    // --- Hooks filled by undo, storage and resize mode --------------------
+    // --- Undo and redo (WBDrawingViewController_Undo.cpp) ------------------
     void addDrawingToUndoStack();
+
+    // --- Drawing folder (WBDrawingViewController_Storage.cpp) ---------------
     void autoSaveCurrentDrawing();
+
+    // --- Resize mode (WBDrawingViewController_Resize.cpp) -------------------
     void resizeTapped();
+
+    // --- Layer operations (WBDrawingViewController_Layers.cpp) --------------
     // Called whenever something the toolbar shows may have changed.
     std::function<void()> onStateChanged;
     // Hides the progress heads-up display over the screen (photo placement).

@@ -1,0 +1,69 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Alerts, text prompts and heads-up notices. The app installs a widget
+// implementation; tests install ScriptedDialogs, which records what was shown
+// and answers from a script. Answers always arrive through the callback
+// (possibly later), never as a return value, so callers work the same with
+// both.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    static Dialogs& shared();
+    static void setShared(std::unique_ptr<Dialogs> dialogs);
+
+    // A prompt with one text field; nullopt when cancelled.
+    virtual void promptForText(const QString& title, const QString& message, const QString& initialText,
+                               std::function<void(std::optional<QString>)> done) = 0;
+    // An alert or action sheet; the callback gets the title of the button
+    // pressed (the cancel title when dismissed).
+    virtual void alert(const QString& title, const QString& message, const QStringList& buttons,
+                       std::function<void(QString)> done) = 0;
+    // A heads-up notice, with a spinner when busy is true, shown until hidden.
+    virtual void showHud(const QString& text, bool busy) = 0;
+    virtual void hideHud() = 0;
+    virtual bool hudVisible() const = 0;
+};
+
+// Records every dialog and answers prompts and alerts from queued answers.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "prompt", "alert", "hud"
+        QString title;
+        QString message;
+        QStringList buttons;
+    };
+
+    // Next prompt answer (nullopt = cancel). Without a queued answer a prompt
+    // stays open until answerPrompt() is called.
+    void queuePromptAnswer(std::optional<QString> answer) { promptAnswers_.push_back(std::move(answer)); }
+    void queueAlertAnswer(const QString& button) { alertAnswers_.push_back(button); }
+    bool answerPrompt(std::optional<QString> answer);
+    bool answerAlert(const QString& button);
+
+    void promptForText(const QString& title, const QString& message, const QString& initialText,
+                       std::function<void(std::optional<QString>)> done) override;
+    void alert(const QString& title, const QString& message, const QStringList& buttons,
+               std::function<void(QString)> done) override;
+    void showHud(const QString& text, bool busy) override;
+    void hideHud() override;
+    bool hudVisible() const override { return hudVisible_; }
+    QString hudText() const { return hudText_; }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+
+private:
+    std::vector<Shown> shown_;
+    std::vector<std::optional<QString>> promptAnswers_;
+    std::vector<QString> alertAnswers_;
+    std::function<void(std::optional<QString>)> openPrompt_;
+    std::function<void(QString)> openAlert_;
+    bool hudVisible_ = false;
+    QString hudText_;
+};
