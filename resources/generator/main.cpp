@@ -1,14 +1,27 @@
+#include "resources/generator/BrushPatterns.h"
+#include "resources/generator/ToolIcons.h"
+#include "resources/generator/ToolbarArt.h"
+
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
+#include <cstdio>
 
 // Draws the application's images into the folder given on the command line.
+// Everything is procedural with fixed seeds, so a build on the same
+// toolchain gives the same files.
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 2)
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: posterly_resgen <output folder>\n");
         return 2;
+    }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    return 0;
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "posterly_resgen: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = ToolIcons::generate(out);
+    ok &= ToolbarArt::generate(out);
+    ok &= BrushPatterns::generate(out);
+    return ok ? 0 : 1;
 }
