@@ -1,0 +1,152 @@
+#include "platform/ui/WidgetDialogs.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace {
+// The heads-up notice: dark rounded panel, optional spinner, one line of
+// text; it follows its window's size to stay centred.
+class HudOverlay : public QWidget {
+public:
+    HudOverlay(QWidget* parent, const QString& text, bool busy) : QWidget(parent), text_(text), busy_(busy) {
+        setObjectName("hud");
+        setAccessibleName(text);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        setFont(f);
+        if (busy_) {
+            connect(&spin_, &QTimer::timeout, this, [this] {
+                angle_ = (angle_ + 30) % 360;
+                update();
+            });
+            spin_.start(80);
+        }
+        parent->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 22, 26, 215));
+        p.drawRoundedRect(rect(), 12, 12);
+        QRect textArea = rect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
+        if (busy_) {
+            const QRectF ring(width() / 2.0 - kSpinner / 2.0, kPadding, kSpinner, kSpinner);
+            p.setPen(QPen(QColor(255, 255, 255, 70), 4));
+            p.drawEllipse(ring);
+            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(ring, -angle_ * 16, 100 * 16);
+            textArea.setTop(textArea.top() + kSpinner + kGap);
+        }
+        p.setPen(Qt::white);
+        p.drawText(textArea, Qt::AlignCenter, text_);
+    }
+
+private:
+    static constexpr int kPadding = 18, kSpinner = 36, kGap = 12;
+
+    void place() {
+        const QSize textSize = fontMetrics().size(0, text_);
+        const int w = std::max(textSize.width(), busy_ ? kSpinner : 0) + 2 * kPadding;
+        const int h = textSize.height() + 2 * kPadding + (busy_ ? kSpinner + kGap : 0);
+        const QRect area = parentWidget()->rect();
+        setGeometry(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
+    }
+
+    QString text_;
+    bool busy_;
+    int angle_ = 0;
+    QTimer spin_;
+};
+} // namespace
+
+WidgetDialogs::WidgetDialogs(QWidget* host) : host_(host) {}
+
+WidgetDialogs::~WidgetDialogs() {
+    delete hud_.data();
+}
+
+QWidget* WidgetDialogs::window() const {
+    if (host_)
+        return host_->window();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QDialog*>(w))
+            return w;
+    return nullptr;
+}
+
+void WidgetDialogs::promptForText(const QString& title, const QString& message, const QString& initialText,
+                                  std::function<void(std::optional<QString>)> done) {
+    auto* dialog = new QInputDialog(window());
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(message);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(initialText);
+    dialog->setOkButtonText(kPromptOk);
+    dialog->setCancelButtonText(kPromptCancel);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        dialog->deleteLater();
+        if (done)
+            done(result == QDialog::Accepted ? std::optional<QString>(dialog->textValue()) : std::nullopt);
+    });
+    dialog->open();
+}
+
+void WidgetDialogs::alert(const QString& title, const QString& message, const QStringList& buttons,
+                          std::function<void(QString)> done) {
+    auto* box = new QMessageBox(window());
+    box->setWindowTitle(title);
+    box->setText(title.isEmpty() ? message : title);
+    if (!title.isEmpty())
+        box->setInformativeText(message);
+    const QStringList titles = buttons.isEmpty() ? QStringList{kAlertDefaultButton} : buttons;
+    qsizetype cancelIndex = titles.indexOf(kPromptCancel, 0);
+    if (cancelIndex < 0)
+        cancelIndex = 0;
+    QList<QAbstractButton*> made;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        made.append(
+            box->addButton(titles[i], i == cancelIndex ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box->setEscapeButton(made[cancelIndex]);
+    QObject::connect(box, &QDialog::finished, box,
+                     [box, made, titles, cancelIndex, done = std::move(done)](int) {
+                         box->deleteLater();
+                         const qsizetype i = made.indexOf(box->clickedButton());
+                         if (done)
+                             done(titles[i >= 0 ? i : cancelIndex]);
+                     });
+    box->open();
+}
+
+void WidgetDialogs::showHud(const QString& text, bool busy) {
+    delete hud_.data();
+    hudVisible_ = true;
+    if (QWidget* w = window()) {
+        hud_ = new HudOverlay(w, text, busy);
+        hud_->show();
+        hud_->raise();
+    }
+}
+
+void WidgetDialogs::hideHud() {
+    delete hud_.data();
+    hudVisible_ = false;
+}

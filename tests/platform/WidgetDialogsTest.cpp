@@ -1,0 +1,139 @@
+#include "platform/ui/WidgetDialogs.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+class WidgetDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(400, 300);
+        window.show();
+    }
+    // Runs queued deletions and events without blocking.
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    template <class T> T* openDialog() {
+        const auto found = window.findChildren<T*>();
+        return found.isEmpty() ? nullptr : found.back();
+    }
+
+    QWidget window;
+    WidgetDialogs dialogs{&window};
+};
+
+QAbstractButton* buttonTitled(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == title)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(WidgetDialogsTest, PromptReturnsAtOnceAndAnswersWithTheTextOrNothing) {
+    std::vector<std::optional<QString>> answers;
+    dialogs.promptForText("Text Tool", "Enter the text to draw.", "start",
+                          [&](auto a) { answers.push_back(a); });
+    auto* dialog = openDialog<QInputDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(answers.empty()); // nothing blocked, nothing answered yet
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->windowTitle(), "Text Tool");
+    EXPECT_EQ(dialog->labelText(), "Enter the text to draw.");
+    EXPECT_EQ(dialog->textValue(), "start");
+    EXPECT_EQ(dialog->okButtonText(), "Ok");
+    EXPECT_EQ(dialog->cancelButtonText(), "Cancel");
+    dialog->setTextValue("hello");
+    dialog->accept();
+    settle();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], QString("hello"));
+    EXPECT_EQ(openDialog<QInputDialog>(), nullptr); // cleaned up
+
+    dialogs.promptForText("T", "M", "", [&](auto a) { answers.push_back(a); });
+    openDialog<QInputDialog>()->reject();
+    settle();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], std::nullopt);
+}
+
+TEST_F(WidgetDialogsTest, AlertAnswersWithThePressedButtonAndWithCancelWhenDismissed) {
+    struct Case {
+        QStringList buttons;
+        QString press; // empty: dismiss with Escape
+        QString answer;
+    };
+    const Case cases[] = {
+        {{"Delete", "Cancel"}, "Delete", "Delete"},
+        {{"Delete", "Cancel"}, "", "Cancel"},
+        {{"Save", "Discard"}, "", "Save"}, // no "Cancel": the first button stands for it
+        {{}, "OK", "OK"},
+        {{}, "", "OK"},
+    };
+    for (const Case& c : cases) {
+        QStringList answers;
+        dialogs.alert("Title", "Message", c.buttons, [&](QString a) { answers << a; });
+        auto* box = openDialog<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Title");
+        EXPECT_EQ(box->informativeText(), "Message");
+        EXPECT_EQ(box->buttons().size(), std::max<qsizetype>(c.buttons.size(), 1));
+        if (c.press.isEmpty()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+        } else {
+            buttonTitled(box, c.press)->click();
+        }
+        settle();
+        EXPECT_EQ(answers, QStringList{c.answer}) << c.buttons.join(",").toStdString();
+        EXPECT_EQ(openDialog<QMessageBox>(), nullptr);
+    }
+}
+
+TEST_F(WidgetDialogsTest, HeadsUpNoticeIsCentredStaysCentredAndHides) {
+    EXPECT_FALSE(dialogs.hudVisible());
+    dialogs.showHud("Saving", false);
+    ASSERT_TRUE(dialogs.hudVisible());
+    QWidget* plain = dialogs.hudWidget();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->parentWidget(), &window);
+    EXPECT_EQ(plain->accessibleName(), "Saving");
+    EXPECT_LE((plain->geometry().center() - window.rect().center()).manhattanLength(), 1);
+    const int plainHeight = plain->height();
+
+    dialogs.showHud("Working", true); // replaces the first; the spinner makes it taller
+    QWidget* busy = dialogs.hudWidget();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(window.findChildren<QWidget*>("hud").size(), 1);
+    EXPECT_GT(busy->height(), plainHeight);
+
+    window.resize(800, 500);
+    settle();
+    EXPECT_LE((busy->geometry().center() - window.rect().center()).manhattanLength(), 1);
+
+    dialogs.hideHud();
+    EXPECT_FALSE(dialogs.hudVisible());
+    EXPECT_EQ(dialogs.hudWidget(), nullptr);
+    EXPECT_TRUE(window.findChildren<QWidget*>("hud").isEmpty());
+}
+
+TEST_F(WidgetDialogsTest, PromptWhoseWindowClosesUnansweredCallsNothing) {
+    int calls = 0;
+    {
+        QWidget other;
+        other.show();
+        WidgetDialogs local(&other);
+        local.promptForText("T", "M", "", [&](auto) { ++calls; });
+        local.showHud("Busy", true);
+    } // window and dialogs gone with the prompt still open
+    settle();
+    EXPECT_EQ(calls, 0);
+}
