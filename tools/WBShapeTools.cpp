@@ -1,0 +1,89 @@
+#include "tools/WBShapeTools.h"
+
+#include "tools/WBToolSettings.h"
+
+#include <QtGui/QPainter>
+
+void WBShapeTool::touchMoved(const Touch& touch) {
+    if (!inStroke_)
+        return;
+    WBDrawingTool::touchMoved(touch);
+    drawShapeFromPointToPoint(firstPoint, touch.locationInView(drawingImageView.get()));
+}
+
+void WBShapeTool::drawShape(QPointF from, QPointF to, const std::function<void(QPainter&)>& draw) {
+    // A square cap's corner lies 0.71 widths from the end point; one whole
+    // width plus a pixel of antialiasing covers caps and mitres alike.
+    const double margin = (settings ? std::abs(settings->lineWidth) : 0) + 2.0;
+    drawIntoDrawingImage(spannedRect(from, to).adjusted(-margin, -margin, margin, margin), draw);
+}
+
+int WBShapeTool::fillInset() const {
+    return settings ? settings->lineWidth / 2 : 0;
+}
+
+namespace {
+// The fill area: the spanned rectangle shrunk on every side, or nothing when
+// it is narrower or lower than twice the inset.
+QRectF insetRect(const QRectF& r, int inset) {
+    const QRectF in = r.adjusted(inset, inset, -inset, -inset);
+    return (in.width() > 0 && in.height() > 0) ? in : QRectF();
+}
+
+void strokeOnly(QPainter& p) {
+    p.setBrush(Qt::NoBrush);
+}
+} // namespace
+
+void WBLineTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
+    drawShape(from, to, [&](QPainter& p) {
+        QPen pen = p.pen();
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        p.drawLine(from, to);
+    });
+}
+
+void WBRectangleStrokeTool::drawRectangleFromPointToPoint(QPointF from, QPointF to) {
+    drawShape(from, to, [&](QPainter& p) {
+        strokeOnly(p);
+        p.drawRect(spannedRect(from, to));
+    });
+}
+
+void WBRectangleFillTool::drawRectangleFromPointToPoint(QPointF from, QPointF to) {
+    const QRectF r = spannedRect(from, to);
+    const QRectF inner = insetRect(r, fillInset());
+    drawShape(from, to, [&](QPainter& p) {
+        const QPen outline = p.pen();
+        if (!inner.isEmpty()) {
+            p.setPen(Qt::NoPen);
+            p.drawRect(inner);
+        }
+        p.setPen(outline);
+        strokeOnly(p);
+        p.drawRect(r);
+    });
+}
+
+void WBEllipseStrokeTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
+    drawShape(from, to, [&](QPainter& p) {
+        strokeOnly(p);
+        p.drawEllipse(spannedRect(from, to));
+    });
+}
+
+void WBEllipseFillTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
+    const QRectF r = spannedRect(from, to);
+    const QRectF inner = insetRect(r, fillInset());
+    drawShape(from, to, [&](QPainter& p) {
+        const QPen outline = p.pen();
+        if (!inner.isEmpty()) {
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(inner);
+        }
+        p.setPen(outline);
+        strokeOnly(p);
+        p.drawEllipse(r);
+    });
+}
