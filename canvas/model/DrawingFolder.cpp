@@ -1,0 +1,411 @@
+#include "canvas/model/DrawingFolder.h"
+
+#include "canvas/model/LayerListArchive.h"
+#include "platform/DocumentsFolder.h"
+#include "platform/Log.h"
+#include "platform/Uuid.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStringDecoder>
+#include <QtGui/QImageReader>
+#include <QtGui/QImageWriter>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+std::function<void(const QString&)> g_hook;
+
+void step(const QString& what) {
+    if (g_hook)
+        g_hook(what);
+}
+
+bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+// Only plain files are opened: a pipe or device in a folder would block or never end.
+bool isPlainFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+QString fileIn(const QString& folder, const char* name) { return folder + '/' + QLatin1String(name); }
+
+// A layer name as it may appear in a message: short and on one line.
+QString shownName(const QString& name) {
+    QString s = name.simplified();
+    if (s.size() > 60)
+        s = s.left(57) + "...";
+    return s;
+}
+
+std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit, QString* problem) {
+    if (!isPlainFile(path)) {
+        *problem = "not a plain file";
+        return std::nullopt;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *problem = f.errorString();
+        return std::nullopt;
+    }
+    if (f.size() > limit) {
+        *problem = QString("%1 bytes is more than the %2 allowed").arg(f.size()).arg(limit);
+        return std::nullopt;
+    }
+    QByteArray data = f.read(limit + 1);
+    if (data.size() > limit) {
+        *problem = "the file is too large";
+        return std::nullopt;
+    }
+    return data;
+}
+
+// Decodes a layer picture after checking its header's size, so a file cannot
+// make us allocate more than a sane layer needs.
+Image readLayerImage(const QString& path, QSize* pixelSize, QString* problem) {
+    if (!isPlainFile(path)) {
+        *problem = "not a plain file";
+        return {};
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        *problem = reader.errorString().isEmpty() ? QString("not a picture") : reader.errorString();
+        return {};
+    }
+    if (size.width() > DrawingFolder::kMaxImageSide || size.height() > DrawingFolder::kMaxImageSide ||
+        qint64(size.width()) * size.height() > DrawingFolder::kMaxImagePixels) {
+        *problem = QString("%1 x %2 pixels is larger than a layer can be").arg(size.width()).arg(size.height());
+        return {};
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || image.size() != size) {
+        *problem = reader.errorString();
+        return {};
+    }
+    *pixelSize = size;
+    return Image(std::move(image));
+}
+
+// Links the file that already holds these pixels, or copies it; false when
+// neither works (the caller then encodes).
+bool reuseFile(const QString& source, const QString& target) {
+    std::error_code ec;
+    const std::filesystem::path from(source.toStdString()), to(target.toStdString());
+    std::filesystem::remove(to, ec);
+    std::filesystem::create_hard_link(from, to, ec);
+    if (!ec)
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return DrawingFolder::writeFileAtomically(target, in.readAll());
+}
+
+bool writeLayerImage(const QString& path, const QString& layerID, const Image& image, DrawingFolder::PngReuse* reuse) {
+    const qint64 key = image.qimage().cacheKey();
+    if (reuse) {
+        if (auto source = reuse->sourceFor(layerID, key); source && exists(*source) && reuseFile(*source, path)) {
+            step("commit:" + QFileInfo(path).fileName());
+            reuse->remember(layerID, key, path);
+            return true;
+        }
+    }
+    if (!DrawingFolder::writeImageAtomically(path, image, "png"))
+        return false;
+    if (reuse)
+        reuse->remember(layerID, key, path);
+    return true;
+}
+
+// Puts a folder's content back after a write that could not finish.
+void undoFailedWrite(const QString& folder, const QString& bak, bool hadOld) {
+    DrawingFolder::removeFolder(folder);
+    if (hadOld && !QDir().rename(bak, folder))
+        Log::write(QString("could not put back \"%1\"").arg(bak));
+}
+} // namespace
+
+namespace DrawingFolder {
+
+QString drawingsDirectory() { return DocumentsFolder::path() + '/' + QLatin1String(kDrawingsFolderName); }
+
+QString backupDirectory() { return drawingsDirectory() + '/' + QLatin1String(kBackupName); }
+
+bool isDrawingFolderName(const QString& name) { return Uuid::isUuidString(name); }
+
+QString directoryFor(const QString& name) {
+    if (name == QLatin1String(kBackupName))
+        return backupDirectory();
+    if (!isDrawingFolderName(name)) {
+        Log::write(QString("rejected drawing folder name \"%1\"").arg(name));
+        return {};
+    }
+    return drawingsDirectory() + '/' + name;
+}
+
+QString bakTwin(const QString& folder) { return folder.isEmpty() ? QString() : folder + "_bak"; }
+
+QString undoDirectory(const QString& folder) {
+    return folder.isEmpty() ? QString() : folder + '/' + QLatin1String(kUndoFolderName);
+}
+
+QString layerImagePath(const QString& folder, const QString& layerID) {
+    if (folder.isEmpty())
+        return {};
+    if (!Uuid::isUuidString(layerID)) {
+        Log::write(QString("rejected layer id \"%1\"").arg(layerID));
+        return {};
+    }
+    return folder + '/' + layerID + ".png";
+}
+
+bool isComplete(const QString& folder) {
+    QString problem;
+    const auto data = readSmallFile(fileIn(folder, kLayersFileName), kMaxLayerListBytes, &problem);
+    return data && LayerListArchive::decode(*data).ok;
+}
+
+void recover(const QString& folder) {
+    const QString bak = bakTwin(folder);
+    if (!exists(bak))
+        return;
+    if (isComplete(folder)) {
+        removeFolder(bak);
+        return;
+    }
+    Log::write(QString("recovering \"%1\" from its interrupted write").arg(folder));
+    removeFolder(folder);
+    if (!QDir().rename(bak, folder))
+        Log::write(QString("could not put back \"%1\"").arg(bak));
+}
+
+std::optional<QString> readTitle(const QString& folder, QStringList* warnings) {
+    const QString path = fileIn(folder, kTitleFileName);
+    if (!exists(path))
+        return std::nullopt;
+    QString problem;
+    const auto bytes = readSmallFile(path, kMaxTitleBytes, &problem);
+    if (!bytes) {
+        *warnings << QString("The title could not be read (%1).").arg(problem);
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString title = utf8(*bytes);
+    if (utf8.hasError()) {
+        *warnings << "The title could not be read (it is not UTF-8 text).";
+        return std::nullopt;
+    }
+    return title;
+}
+
+ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
+    ReadResult r;
+    if (folder.isEmpty()) {
+        r.error = "no folder given";
+        return r;
+    }
+    QString source = folder;
+    if (recovery == Recovery::Repair) {
+        recover(folder);
+    } else if (exists(bakTwin(folder)) && !isComplete(folder)) {
+        source = bakTwin(folder);
+        r.warnings << "A save was interrupted; the version from before it is shown.";
+    }
+
+    r.design.title = readTitle(source, &r.warnings);
+
+    const QString listPath = fileIn(source, kLayersFileName);
+    if (!exists(listPath)) {
+        r.error = QString("there is no layer list (\"%1\")").arg(QLatin1String(kLayersFileName));
+        return r;
+    }
+    QString problem;
+    const auto data = readSmallFile(listPath, kMaxLayerListBytes, &problem);
+    if (!data) {
+        r.error = QString("the layer list could not be read (%1)").arg(problem);
+        return r;
+    }
+    LayerListArchive::DecodeResult decoded = LayerListArchive::decode(*data);
+    if (!decoded.ok) {
+        r.error = QString("the layer list could not be read (%1)").arg(decoded.error);
+        return r;
+    }
+    r.ok = true;
+    r.warnings << decoded.warnings;
+
+    for (auto& layer : decoded.layers) {
+        if (!layer)
+            continue;
+        const QString path = layerImagePath(source, layer->layerID);
+        if (path.isEmpty()) {
+            r.warnings << QString("Layer \"%1\" was skipped: its id is not valid.").arg(shownName(layer->layerName));
+            continue;
+        }
+        layer->imageView.reset();
+        Image image;
+        QSize size;
+        if (exists(path)) {
+            QString why;
+            image = readLayerImage(path, &size, &why);
+            if (!image.isNull())
+                image.qimage().setDevicePixelRatio(imageScale);
+            else
+                r.warnings << QString("The picture of layer \"%1\" could not be read: %2.")
+                                  .arg(shownName(layer->layerName), why);
+        }
+        r.design.layers.push_back(std::move(layer));
+        r.design.images.push_back(std::move(image));
+        r.pixelSizes.push_back(size);
+    }
+    return r;
+}
+
+std::optional<QString> PngReuse::sourceFor(const QString& layerID, qint64 cacheKey) const {
+    QMutexLocker lock(&mutex_);
+    auto it = files_.constFind(layerID);
+    if (it == files_.constEnd() || it->first != cacheKey)
+        return std::nullopt;
+    return it->second;
+}
+
+void PngReuse::remember(const QString& layerID, qint64 cacheKey, const QString& path) {
+    QMutexLocker lock(&mutex_);
+    files_.insert(layerID, {cacheKey, path});
+}
+
+void PngReuse::clear() {
+    QMutexLocker lock(&mutex_);
+    files_.clear();
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    step("temp:" + QFileInfo(path).fileName());
+    if (!f.commit()) {
+        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    step("commit:" + QFileInfo(path).fileName());
+    return true;
+}
+
+bool writeImageAtomically(const QString& path, const Image& image, const char* format) {
+    if (image.isNull())
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    QImageWriter writer(&f, format);
+    if (qstrcmp(format, "jpeg") == 0)
+        writer.setQuality(100);
+    if (!writer.write(image.qimage())) {
+        Log::write(QString("could not encode \"%1\": %2").arg(path, writer.errorString()));
+        f.cancelWriting();
+        return false;
+    }
+    step("temp:" + QFileInfo(path).fileName());
+    if (!f.commit()) {
+        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    step("commit:" + QFileInfo(path).fileName());
+    return true;
+}
+
+bool removeFolder(const QString& folder) {
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        Log::write(QString("refused to remove \"%1\"").arg(folder));
+        return false;
+    }
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    const bool ok = dir.removeRecursively();
+    step("remove:" + dir.dirName());
+    return ok;
+}
+
+bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat, PngReuse* reuse) {
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return false;
+    recover(folder); // an earlier interrupted write must not be mistaken for the old content
+    const QString bak = bakTwin(folder);
+    const bool hadOld = exists(folder);
+    if (hadOld) {
+        if (!QDir().rename(folder, bak)) {
+            Log::write(QString("could not move \"%1\" aside; it was not rewritten").arg(folder));
+            return false;
+        }
+        step("rename");
+    }
+    if (!QDir().mkpath(folder)) {
+        Log::write(QString("could not create \"%1\"").arg(folder));
+        undoFailedWrite(folder, bak, hadOld);
+        return false;
+    }
+    step("mkdir");
+
+    bool ok = true;
+    if (design.title)
+        ok = writeFileAtomically(fileIn(folder, kTitleFileName), design.title->toUtf8());
+    if (ok && !flat.isNull())
+        ok = writeImageAtomically(fileIn(folder, kFlatFileName), flat, "jpeg");
+    for (std::size_t i = 0; ok && i < design.layers.size(); ++i) {
+        const Image& image = i < design.images.size() ? design.images[i] : Image();
+        if (image.isNull())
+            continue;
+        const QString path = layerImagePath(folder, design.layers[i]->layerID);
+        ok = !path.isEmpty() && writeLayerImage(path, design.layers[i]->layerID, image, reuse);
+    }
+    // The layer list goes last: its presence marks the folder complete.
+    if (ok)
+        ok = writeFileAtomically(fileIn(folder, kLayersFileName), LayerListArchive::encode(design.layers));
+    if (!ok) {
+        undoFailedWrite(folder, bak, hadOld);
+        return false;
+    }
+    Log::write("All background tasks are done!!");
+    if (hadOld)
+        removeFolder(bak);
+    return true;
+}
+
+bool restoreAutoSave(const QString& name) {
+    if (name == QLatin1String(kBackupName))
+        return false;
+    const QString target = directoryFor(name);
+    const QString backup = backupDirectory();
+    if (target.isEmpty() || !exists(backup))
+        return false;
+    recover(backup);
+    if (!isComplete(backup)) {
+        Log::write("the auto-save is incomplete; it was not restored");
+        return false;
+    }
+    recover(target);
+    const QString bak = bakTwin(target);
+    const bool hadOld = exists(target);
+    if (hadOld && !QDir().rename(target, bak))
+        return false;
+    if (!QDir().rename(backup, target)) {
+        if (hadOld)
+            QDir().rename(bak, target);
+        return false;
+    }
+    if (hadOld)
+        removeFolder(bak);
+    return true;
+}
+
+void setFileOperationHook(std::function<void(const QString&)> hook) { g_hook = std::move(hook); }
+
+} // namespace DrawingFolder

@@ -1,0 +1,48 @@
+#pragma once
+#include "canvas/model/DrawingFolder.h"
+#include "canvas/model/DrawingSnapshot.h"
+#include "canvas/model/FolderWriteQueue.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+// The folders of one design's undo history: step n is the drawing folder
+// "undo"/<n>. Steps are written from a snapshot taken when they are pushed,
+// off the user-interface thread and in push order; a step is read only once
+// its write is complete, so an undo right after a stroke always finds the
+// content of the moment it was pushed. Files of layers that did not change
+// since an earlier step are linked from that step instead of encoded again.
+class UndoHistory {
+public:
+    UndoHistory();
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // The "undo" folder; empty when the design has no folder to keep it in.
+    void setDirectory(const QString& undoDirectory);
+    QString directory() const { return dir_; }
+    QString stepDirectory(int step) const;
+
+    // Writes the design as the step's folder in the background; `written`
+    // then runs on the user-interface thread, unless this history is gone.
+    void writeStep(int step, DrawingSnapshot design, std::function<void()> written);
+    // Removes the step's folder once the writes queued before are done.
+    void deleteStep(int step);
+    // Removes the whole undo folder (after the queued writes).
+    void deleteAll();
+    // Waits for the step's pending write, then reads it (not ok when it is
+    // not a complete step). Images come back at the given scale.
+    DrawingFolder::ReadResult readStep(int step, double imageScale);
+    // Step writes not yet reported back to the user-interface thread.
+    int pendingWrites() const { return pending_; }
+
+private:
+    QString dir_;
+    std::map<int, FolderWriteQueue::Ticket> lastJob_; // per step, the last write or removal queued
+    std::shared_ptr<DrawingFolder::PngReuse> reuse_;
+    std::shared_ptr<int> alive_;
+    int pending_ = 0;
+};

@@ -1,0 +1,272 @@
+#include "canvas/model/DrawingFolder.h"
+#include "canvas/model/KeyedArchive.h"
+#include "canvas/model/LayerListArchive.h"
+#include "platform/Log.h"
+#include "platform/Uuid.h"
+#include "tests/canvas/StorageFixtures.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QtEndian>
+#include <QtGui/QImageWriter>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace storage_fixtures;
+
+namespace {
+const QString kId = "7D3A1F20-4B6C-4E8D-9F01-23456789ABCD";
+
+QString folderFor(const TestEnv&) { return DrawingFolder::drawingsDirectory() + '/' + kId; }
+
+QByteArray pngBytes(const Image& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image.qimage());
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& payload) {
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(payload.size()), out.data());
+    const QByteArray body = QByteArray(type) + payload;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(body), crc.data());
+    return out + body + crc;
+}
+
+// A well-formed PNG header announcing a picture of this size, and next to no pixels.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 6; // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00", 4)) +
+           pngChunk("IEND", {});
+}
+
+// A layer list whose only element is the list itself.
+QByteArray cyclicLayerList() {
+    KeyedArchive::Writer w;
+    const KeyedArchive::Uid root = w.reserve();
+    w.setObject(root, {"NSMutableArray", "NSArray", "NSObject"},
+                {{"NS.objects", std::vector<KeyedArchive::Uid>{root}}});
+    return w.finish(root);
+}
+} // namespace
+
+TEST(DrawingFolder, RoundTripKeepsRecordsPixelsAndTitle) {
+    TestEnv env;
+    const QString folder = folderFor(env);
+    const DrawingSnapshot a = designA();
+    ASSERT_TRUE(DrawingFolder::write(folder, a, picture(9, QSize(40, 30))));
+
+    EXPECT_EQ(entries(folder), QStringList({"0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10.png",
+                                            "C3D4E5F6-0718-4293-A4B5-C6D7E8F90A12.png", "flat.png", "layers.txt",
+                                            "title.txt"}));
+    EXPECT_EQ(fileBytes(folder + "/title.txt"), a.title->toUtf8()); // no terminator
+    EXPECT_TRUE(fileBytes(folder + "/flat.png").startsWith("\xFF\xD8\xFF")); // JPEG content
+    EXPECT_FALSE(QFileInfo::exists(DrawingFolder::bakTwin(folder)));
+
+    const DrawingFolder::ReadResult r = DrawingFolder::read(folder);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join('\n').toStdString();
+    EXPECT_TRUE(sameDesign(r.design, a));
+    EXPECT_EQ(r.pixelSizes, (std::vector<QSize>{QSize(64, 48), QSize(), QSize(64, 48)}));
+}
+
+TEST(DrawingFolder, ARewriteLeavesOnlyTheNewContent) {
+    TestEnv env;
+    const QString folder = folderFor(env);
+    ASSERT_TRUE(DrawingFolder::write(folder, designA(), Image()));
+    ASSERT_TRUE(QDir().mkpath(folder + "/undo/0"));
+    ASSERT_TRUE(DrawingFolder::write(folder, designB(), Image()));
+
+    EXPECT_EQ(entries(folder), QStringList({"0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10.png",
+                                            "9E8D7C6B-5A49-4382-9170-6F5E4D3C2B13.png", "layers.txt", "title.txt"}));
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(folder).design, designB()));
+}
+
+TEST(DrawingFolder, TitleFileFollowsTheTitle) {
+    TestEnv env;
+    const QString folder = folderFor(env);
+    struct Case {
+        std::optional<QString> title;
+        bool fileExpected;
+    } cases[] = {{std::nullopt, false}, {QString(""), true}, {QString("Poster"), true}};
+    for (const auto& c : cases) {
+        DrawingSnapshot d = designB();
+        d.title = c.title;
+        ASSERT_TRUE(DrawingFolder::write(folder, d, Image()));
+        EXPECT_EQ(QFileInfo::exists(folder + "/title.txt"), c.fileExpected);
+        EXPECT_EQ(DrawingFolder::read(folder).design.title, c.title);
+    }
+}
+
+TEST(DrawingFolder, UnsafeNamesAreNeverJoinedIntoPaths) {
+    TestEnv env;
+    LogCapture log;
+    for (const QString name : {"../elsewhere", "", "a/b", "7D3A1F20-4B6C-4E8D-9F01-23456789ABC/",
+                               "backup_bak", "..", "7D3A1F20-4B6C-4E8D-9F01-23456789ABCDX"})
+        EXPECT_TRUE(DrawingFolder::directoryFor(name).isEmpty()) << name.toStdString();
+    EXPECT_TRUE(log.contains("rejected drawing folder name \"../elsewhere\""));
+    EXPECT_EQ(DrawingFolder::directoryFor("backup"), DrawingFolder::backupDirectory());
+    EXPECT_EQ(DrawingFolder::directoryFor(kId), DrawingFolder::drawingsDirectory() + '/' + kId);
+    EXPECT_TRUE(DrawingFolder::layerImagePath(folderFor(env), "../../victim").isEmpty());
+
+    // A design carrying such an id is not written at all, and nothing lands outside its folder.
+    DrawingSnapshot d = designB();
+    d.layers[0]->layerID = "../victim";
+    EXPECT_FALSE(DrawingFolder::write(folderFor(env), d, Image()));
+    EXPECT_FALSE(QFileInfo::exists(DrawingFolder::drawingsDirectory() + "/victim.png"));
+    EXPECT_FALSE(DrawingFolder::removeFolder(""));
+    EXPECT_FALSE(DrawingFolder::removeFolder("relative/path"));
+}
+
+// Each damaged folder opens with what is sound in it and says what was not.
+TEST(DrawingFolder, DamagedFilesOpenAsMuchAsIsSound) {
+    const QString topId = "0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10";
+    const QByteArray goodList = LayerListArchive::encode(designA().layers);
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> damage;
+        bool listReadable;
+        int layers;         // layers read
+        int warnings;       // at least this many warnings
+        bool topHasPicture; // the top layer's picture was read
+        const char* said = ""; // a warning says this
+    };
+    auto travelling = [&] {
+        DrawingSnapshot d = designA();
+        d.layers[1]->layerID = "../../victim";
+        return LayerListArchive::encode(d.layers);
+    };
+    const std::vector<Case> cases = {
+        {"truncated list", [&](const QString& f) { putFile(f + "/layers.txt", goodList.left(goodList.size() / 2)); },
+         false, 0, 0, false},
+        {"wrong magic", [&](const QString& f) { putFile(f + "/layers.txt", "hello, this is no layer list"); }, false, 0,
+         0, false},
+        {"empty list file", [&](const QString& f) { putFile(f + "/layers.txt", ""); }, false, 0, 0, false},
+        {"list is a folder",
+         [&](const QString& f) {
+             QFile::remove(f + "/layers.txt");
+             QDir().mkpath(f + "/layers.txt");
+         },
+         false, 0, 0, false},
+        {"cyclic list", [&](const QString& f) { putFile(f + "/layers.txt", cyclicLayerList()); }, false, 0, 0, false},
+        {"traversal layer id", [&](const QString& f) { putFile(f + "/layers.txt", travelling()); }, true, 2, 1, true},
+        {"corrupt picture", [&](const QString& f) { putFile(f + '/' + topId + ".png", "\x89PNG\r\n\x1a\ngarbage"); },
+         true, 3, 1, false},
+        {"truncated picture",
+         [&](const QString& f) {
+             const QByteArray png = pngBytes(picture(5, QSize(300, 200)));
+             putFile(f + '/' + topId + ".png", png.left(png.size() / 2));
+         },
+         true, 3, 1, false},
+        {"huge side", [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(100000, 8)); }, true, 3,
+         1, false, "100000 x 8 pixels is larger than a layer can be"},
+        {"huge area", [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(12000, 12000)); }, true,
+         3, 1, false, "12000 x 12000 pixels is larger than a layer can be"},
+        {"missing picture", [&](const QString& f) { QFile::remove(f + '/' + topId + ".png"); }, true, 3, 0, false},
+        {"title not UTF-8", [&](const QString& f) { putFile(f + "/title.txt", "caf\xE9\xFF"); }, true, 3, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        const QString folder = folderFor(env);
+        ASSERT_TRUE(DrawingFolder::write(folder, designA(), Image()));
+        putFile(DrawingFolder::drawingsDirectory() + "/victim.png", pngBytes(picture(7)));
+        c.damage(folder);
+        const QByteArray before = fileBytes(folder + "/layers.txt");
+
+        const DrawingFolder::ReadResult r = DrawingFolder::read(folder);
+        EXPECT_EQ(r.ok, c.listReadable) << r.error.toStdString();
+        EXPECT_EQ(r.ok, r.error.isEmpty());
+        EXPECT_EQ(int(r.design.layers.size()), c.layers);
+        EXPECT_GE(r.warnings.size(), c.warnings);
+        EXPECT_TRUE(r.warnings.join('\n').contains(c.said)) << r.warnings.join('\n').toStdString();
+        if (c.layers > 0) {
+            EXPECT_EQ(r.design.layers[0]->layerID, topId);
+            EXPECT_EQ(!r.design.images[0].isNull(), c.topHasPicture);
+        }
+        for (const auto& l : r.design.layers)
+            EXPECT_TRUE(Uuid::isUuidString(l->layerID));
+        EXPECT_EQ(fileBytes(folder + "/layers.txt"), before); // reading never rewrites
+    }
+}
+
+// An interrupted write leaves a "_bak" twin; the folder opens as the old design,
+// both when repaired on disk and when only read.
+TEST(DrawingFolder, AnInterruptedWriteOpensAsTheOldDesign) {
+    for (auto recovery : {DrawingFolder::Recovery::Repair, DrawingFolder::Recovery::ReadOnly}) {
+        TestEnv env;
+        const QString folder = folderFor(env), bak = DrawingFolder::bakTwin(folder);
+        ASSERT_TRUE(DrawingFolder::write(folder, designA(), Image()));
+        ASSERT_TRUE(QDir().rename(folder, bak));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        putFile(folder + "/title.txt", "half-written");
+
+        const DrawingFolder::ReadResult r = DrawingFolder::read(folder, recovery);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(sameDesign(r.design, designA()));
+        const bool repaired = recovery == DrawingFolder::Recovery::Repair;
+        EXPECT_EQ(QFileInfo::exists(bak), !repaired);
+        EXPECT_EQ(QFileInfo::exists(folder + "/layers.txt"), repaired);
+    }
+}
+
+TEST(DrawingFolder, AFinishedWriteWithALeftoverTwinKeepsTheNewDesign) {
+    TestEnv env;
+    const QString folder = folderFor(env), bak = DrawingFolder::bakTwin(folder);
+    ASSERT_TRUE(DrawingFolder::write(bak, designA(), Image()));
+    ASSERT_TRUE(DrawingFolder::write(folder, designB(), Image()));
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(folder).design, designB()));
+    EXPECT_FALSE(QFileInfo::exists(bak));
+}
+
+TEST(DrawingFolder, RestoringTheAutoSaveNeedsACompleteBackup) {
+    TestEnv env;
+    const QString folder = folderFor(env), backup = DrawingFolder::backupDirectory();
+    ASSERT_TRUE(DrawingFolder::write(folder, designA(), Image()));
+    ASSERT_TRUE(QDir().mkpath(backup)); // an auto-save that never got its layer list
+    EXPECT_FALSE(DrawingFolder::restoreAutoSave(kId));
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(folder).design, designA()));
+
+    ASSERT_TRUE(DrawingFolder::write(backup, designB(), Image()));
+    EXPECT_FALSE(DrawingFolder::restoreAutoSave("../" + kId));
+    EXPECT_TRUE(DrawingFolder::restoreAutoSave(kId));
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(folder).design, designB()));
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(DrawingFolder::bakTwin(folder)));
+}
+
+// Unchanged layer pictures are linked from the previous write, byte for byte
+// what encoding them again would give.
+TEST(DrawingFolder, UnchangedPicturesAreReusedExactly) {
+    TestEnv env;
+    DrawingFolder::PngReuse reuse;
+    const QString base = DrawingFolder::drawingsDirectory() + "/steps/";
+    const DrawingSnapshot a = designA();
+    ASSERT_TRUE(DrawingFolder::write(base + "0", a, Image(), &reuse));
+    DrawingSnapshot next = a;
+    QPainter(&next.images[0].qimage()).fillRect(0, 0, 4, 4, Qt::red); // one layer changes
+    ASSERT_TRUE(DrawingFolder::write(base + "1", next, Image(), &reuse));
+    ASSERT_TRUE(DrawingFolder::write(base + "plain", next, Image()));
+
+    for (const QString& name : entries(base + "plain"))
+        EXPECT_EQ(fileBytes(base + "1/" + name), fileBytes(base + "plain/" + name)) << name.toStdString();
+    const QString kept = "/C3D4E5F6-0718-4293-A4B5-C6D7E8F90A12.png";
+    EXPECT_TRUE(std::filesystem::equivalent((base + "1" + kept).toStdString(), (base + "0" + kept).toStdString()));
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(base + "1").design, next));
+}
