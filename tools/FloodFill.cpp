@@ -3,17 +3,18 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <vector>
 
-namespace {
-struct Span {
-    int y, x0, x1; // inclusive
-};
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+namespace {
 int byteOf(double component) {
     if (!std::isfinite(component))
         return 0;
@@ -22,49 +23,178 @@ int byteOf(double component) {
 
 int blendChannel(int p, int r, float x) { return int(float(p) * x) + int((1.0f - x) * float(r)); }
 
-// Stage 3: the region as horizontal spans, judged on the pixels as they are
-// (nothing is written while walking).
-std::vector<Span> regionSpans(const QImage& image, QPoint seed) {
-    const int w = image.width(), h = image.height();
-    const QRgb target = reinterpret_cast<const QRgb*>(image.constScanLine(seed.y()))[seed.x()];
-    std::vector<std::uint8_t> visited(size_t(w) * size_t(h), 0);
-    std::vector<Span> spans;
-    std::vector<QPoint> pending{seed};
-    auto row = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
-    auto open = [&](const QRgb* pixels, const std::uint8_t* seen, int x) {
-        return !seen[x] && FloodFill::isColorsSimilar(pixels[x], target);
+// Equal colours have a sum of 0, so one comparison covers "equal or similar".
+inline bool similar(QRgb a, QRgb b) {
+    const int sum = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                    std::abs(qAlpha(a) - qAlpha(b));
+    return sum <= FloodFill::kSimilarSum;
+}
+
+inline QRgb blend(QRgb pixel, QRgb replacement) {
+    const int alpha = qAlpha(pixel);
+    if (alpha >= FloodFill::kOpaqueThreshold || alpha == 0) // the mix below gives exactly r for alpha 0
+        return replacement;
+    const float x = float(alpha) / 255.0f;
+    return qRgba(blendChannel(qRed(pixel), qRed(replacement), x),
+                 blendChannel(qGreen(pixel), qGreen(replacement), x),
+                 blendChannel(qBlue(pixel), qBlue(replacement), x), blendChannel(alpha, qAlpha(replacement), x));
+}
+
+// One bit per pixel, in rows of 64-bit words; bits past the row's end stay 0.
+// The walk works on these instead of the pixels: a row of a 2048-pixel layer
+// is 32 words, so the masks stay in cache while the walk wanders around.
+class BitRows {
+public:
+    BitRows(int width, int height) : words_((width + 63) / 64), bits_(size_t(words_) * size_t(height), 0) {}
+    int words() const { return words_; }
+    std::uint64_t* row(int y) { return bits_.data() + size_t(y) * size_t(words_); }
+    const std::uint64_t* row(int y) const { return bits_.data() + size_t(y) * size_t(words_); }
+
+private:
+    int words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+bool bitAt(const std::uint64_t* row, int x) { return (row[x >> 6] >> (x & 63)) & 1; }
+
+// The first x' >= x whose bit is 0 (the row's end when none is).
+int firstZeroFrom(const std::uint64_t* row, int words, int x) {
+    int i = x >> 6;
+    std::uint64_t zeros = ~row[i] & (~0ULL << (x & 63));
+    while (!zeros) {
+        if (++i == words)
+            return words * 64;
+        zeros = ~row[i];
+    }
+    return i * 64 + std::countr_zero(zeros);
+}
+
+// The last x' <= x whose bit is 0, or -1.
+int lastZeroUpTo(const std::uint64_t* row, int x) {
+    int i = x >> 6;
+    std::uint64_t zeros = ~row[i] & (~0ULL >> (63 - (x & 63)));
+    while (!zeros) {
+        if (i-- == 0)
+            return -1;
+        zeros = ~row[i];
+    }
+    return i * 64 + 63 - std::countl_zero(zeros);
+}
+
+// The first x' >= x whose bit is 1, or something past `limit`.
+int firstOneFrom(const std::uint64_t* row, int x, int limit) {
+    int i = x >> 6;
+    std::uint64_t ones = row[i] & (~0ULL << (x & 63));
+    while (!ones) {
+        if (++i > (limit >> 6))
+            return limit + 1;
+        ones = row[i];
+    }
+    return i * 64 + std::countr_zero(ones);
+}
+
+void setBits(std::uint64_t* row, int x0, int x1, bool on) {
+    const int i0 = x0 >> 6, i1 = x1 >> 6;
+    auto apply = [&](int i, std::uint64_t mask) { row[i] = on ? row[i] | mask : row[i] & ~mask; };
+    const std::uint64_t first = ~0ULL << (x0 & 63), last = ~0ULL >> (63 - (x1 & 63));
+    if (i0 == i1) {
+        apply(i0, first & last);
+        return;
+    }
+    apply(i0, first);
+    for (int i = i0 + 1; i < i1; ++i)
+        row[i] = on ? ~0ULL : 0;
+    apply(i1, last);
+}
+
+// Sets the bits of the pixels similar to the target (the row's bits start at 0).
+void markSimilar(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: byte-wise |difference|, summed per pixel.
+    const __m128i t = _mm_set1_epi32(int(target));
+    const __m128i evenPixels = _mm_set_epi32(0, -1, 0, -1);
+    const __m128i limit = _mm_set1_epi32(FloodFill::kSimilarSum + 1);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(p, t), _mm_subs_epu8(t, p));
+        const __m128i even = _mm_sad_epu8(_mm_and_si128(d, evenPixels), zero);  // sums of pixels 0, 2
+        const __m128i odd = _mm_sad_epu8(_mm_andnot_si128(evenPixels, d), zero); // sums of pixels 1, 3
+        const __m128i sums = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+        const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(sums, limit)));
+        bits[x >> 6] |= std::uint64_t(m) << (x & 63);
+    }
+#endif
+    for (; x < width; ++x)
+        bits[x >> 6] |= std::uint64_t(similar(pixels[x], target)) << (x & 63);
+}
+
+// Stage 3. `open` holds, per row once the walk first needs it, which pixels
+// of the untouched image are similar to the target and not yet in the
+// region; `region` receives the region. Each pixel joins at most once.
+void walkRegion(const QImage& image, QPoint seed, BitRows& open, BitRows& region, std::vector<std::uint8_t>& rowReady) {
+    const int w = image.width(), h = image.height(), words = open.words();
+    const QRgb target = image.pixel(seed);
+    auto openRow = [&](int y) {
+        std::uint64_t* bits = open.row(y);
+        if (!rowReady[size_t(y)]) {
+            markSimilar(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w, target, bits);
+            rowReady[size_t(y)] = 1;
+        }
+        return bits;
     };
+    std::vector<QPoint> pending{seed};
     while (!pending.empty()) {
         const QPoint p = pending.back();
         pending.pop_back();
         const int y = p.y();
-        const QRgb* pixels = row(y);
-        std::uint8_t* seen = visited.data() + size_t(y) * size_t(w);
-        if (seen[p.x()])
-            continue; // reached along another path meanwhile
-        int x0 = p.x(), x1 = p.x();
-        while (x0 > 0 && open(pixels, seen, x0 - 1))
-            --x0;
-        while (x1 < w - 1 && open(pixels, seen, x1 + 1))
-            ++x1;
-        std::memset(seen + x0, 1, size_t(x1 - x0 + 1));
-        spans.push_back({y, x0, x1});
+        std::uint64_t* bits = openRow(y);
+        if (!bitAt(bits, p.x()))
+            continue; // joined along another path meanwhile
+        const int x0 = lastZeroUpTo(bits, p.x()) + 1, x1 = firstZeroFrom(bits, words, p.x()) - 1;
+        setBits(bits, x0, x1, false);
+        setBits(region.row(y), x0, x1, true);
         // Only pixels straight above or below the span touch it: corners do not connect.
         for (const int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
-            const QRgb* next = row(ny);
-            const std::uint8_t* nextSeen = visited.data() + size_t(ny) * size_t(w);
-            bool inRun = false;
-            for (int x = x0; x <= x1; ++x) {
-                const bool o = open(next, nextSeen, x);
-                if (o && !inRun)
-                    pending.push_back(QPoint(x, ny));
-                inRun = o;
+            const std::uint64_t* next = openRow(ny);
+            for (int x = firstOneFrom(next, x0, x1); x <= x1; x = firstOneFrom(next, x, x1)) {
+                pending.push_back(QPoint(x, ny));
+                x = firstZeroFrom(next, words, x);
+                if (x > x1)
+                    break;
             }
         }
     }
-    return spans;
+}
+
+// Stage 4: the new image is the old one with every region pixel blended
+// once, row by row so each row is copied and blended while in cache.
+QImage blendRegion(const QImage& image, const BitRows& region, const std::vector<std::uint8_t>& rowReady,
+                   QRgb replacement, int& count) {
+    QImage out(image.size(), image.format());
+    if (out.isNull())
+        return out;
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    const size_t rowBytes = size_t(image.width()) * 4;
+    count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::memcpy(dst, src, rowBytes);
+        if (!rowReady[size_t(y)])
+            continue;
+        const std::uint64_t* bits = region.row(y);
+        for (int i = 0; i < region.words(); ++i)
+            for (std::uint64_t b = bits[i]; b; b &= b - 1) {
+                const int x = i * 64 + std::countr_zero(b);
+                dst[x] = blend(src[x], replacement);
+                ++count;
+            }
+    }
+    return out;
 }
 } // namespace
 
@@ -85,24 +215,9 @@ QRgb FloodFill::replacementColor(const Color& primary, int transparency) {
     return qRgba(premultiplied(primary.red), premultiplied(primary.green), premultiplied(primary.blue), a);
 }
 
-bool FloodFill::isColorsSimilar(QRgb a, QRgb b) {
-    if (a == b)
-        return true;
-    const int sum = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
-                    std::abs(qAlpha(a) - qAlpha(b));
-    return sum <= kSimilarSum;
-}
+bool FloodFill::isColorsSimilar(QRgb a, QRgb b) { return similar(a, b); }
 
-QRgb FloodFill::blendColor(QRgb pixel, QRgb replacement) {
-    const int alpha = qAlpha(pixel);
-    if (alpha >= kOpaqueThreshold)
-        return replacement;
-    const float x = float(alpha) / 255.0f;
-    return qRgba(blendChannel(qRed(pixel), qRed(replacement), x),
-                 blendChannel(qGreen(pixel), qGreen(replacement), x),
-                 blendChannel(qBlue(pixel), qBlue(replacement), x),
-                 blendChannel(alpha, qAlpha(replacement), x));
-}
+QRgb FloodFill::blendColor(QRgb pixel, QRgb replacement) { return blend(pixel, replacement); }
 
 int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
     if (image.isNull() || !image.valid(seed))
@@ -115,14 +230,15 @@ int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
     const QRgb target = image.pixel(seed);
     if (isColorsSimilar(target, replacement))
         return 0;
-    const std::vector<Span> spans = regionSpans(image, seed);
+    const QSize size = image.size();
+    BitRows open(size.width(), size.height()), region(size.width(), size.height());
+    std::vector<std::uint8_t> rowReady(size_t(size.height()), 0);
+    walkRegion(image, seed, open, region, rowReady);
     int count = 0;
-    for (const Span& s : spans) {
-        QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(s.y));
-        for (int x = s.x0; x <= s.x1; ++x)
-            pixels[x] = blendColor(pixels[x], replacement);
-        count += s.x1 - s.x0 + 1;
-    }
+    QImage out = blendRegion(image, region, rowReady, replacement, count);
+    if (out.isNull())
+        return 0; // no memory for the result: leave the image as it was
+    image = std::move(out);
     Log::write(QString::asprintf("Iterations: %d", count));
     return count;
 }
@@ -134,7 +250,7 @@ Image FloodFill::floodFillAtPoint(const Image& layer, QPointF point, QSizeF view
     const QPoint seed = seedPixel(point, layer.pixelSize(), viewSize);
     if (seed.x() < 0)
         return layer;
-    QImage pixels = layer.qimage(); // shares until the first write, which copies
+    QImage pixels = layer.qimage(); // the fill makes a new image; the layer's is only read
     if (floodfill(pixels, seed, replacementColor(primary, transparency)) == 0)
         return layer;
     return Image(std::move(pixels));
