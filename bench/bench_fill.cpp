@@ -113,9 +113,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
-    std::map<std::string, double> times;
+    struct Times {
+        double real, cpu;
+    };
+    std::map<std::string, Times> times;
 };
 } // namespace
 
@@ -131,10 +134,13 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto ours = reporter.times.find("BM_FloodFill_Ours");
     const auto literal = reporter.times.find("BM_FloodFill_Literal");
-    if (ours != reporter.times.end() && literal != reporter.times.end() && ours->second > 0) {
-        const double ratio = literal->second / ours->second;
-        std::printf("bench_fill: literal %.2f ms, ours %.2f ms, ours is %.1fx faster (target: at least 10x)%s\n",
-                    literal->second, ours->second, ratio, ratio < 10 ? " BELOW TARGET" : "");
+    if (ours != reporter.times.end() && literal != reporter.times.end() && ours->second.real > 0 &&
+        ours->second.cpu > 0) {
+        const double ratio = literal->second.real / ours->second.real;
+        std::printf("bench_fill: literal %.2f ms, ours %.2f ms: ours is %.1fx faster (CPU time: %.1fx); "
+                    "target at least 10x%s\n",
+                    literal->second.real, ours->second.real, ratio, literal->second.cpu / ours->second.cpu,
+                    ratio < 10 ? ": BELOW TARGET" : "");
     }
     return 0;
 }

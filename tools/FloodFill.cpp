@@ -1,13 +1,14 @@
 #include "tools/FloodFill.h"
 
 #include "platform/Log.h"
+#include "tools/BitRows.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -21,12 +22,14 @@ int byteOf(double component) {
     return int(std::clamp(component, 0.0, 1.0) * 255.0); // truncated, as the fill has always done
 }
 
-int blendChannel(int p, int r, float x) { return int(float(p) * x) + int((1.0f - x) * float(r)); }
+int blendChannel(int p, int r, float x) {
+    return int(float(p) * x) + int((1.0f - x) * float(r));
+}
 
 // Equal colours have a sum of 0, so one comparison covers "equal or similar".
 inline bool similar(QRgb a, QRgb b) {
-    const int sum = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
-                    std::abs(qAlpha(a) - qAlpha(b));
+    const int sum = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                    std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
     return sum <= FloodFill::kSimilarSum;
 }
 
@@ -35,76 +38,9 @@ inline QRgb blend(QRgb pixel, QRgb replacement) {
     if (alpha >= FloodFill::kOpaqueThreshold || alpha == 0) // the mix below gives exactly r for alpha 0
         return replacement;
     const float x = float(alpha) / 255.0f;
-    return qRgba(blendChannel(qRed(pixel), qRed(replacement), x),
-                 blendChannel(qGreen(pixel), qGreen(replacement), x),
-                 blendChannel(qBlue(pixel), qBlue(replacement), x), blendChannel(alpha, qAlpha(replacement), x));
-}
-
-// One bit per pixel, in rows of 64-bit words; bits past the row's end stay 0.
-// The walk works on these instead of the pixels: a row of a 2048-pixel layer
-// is 32 words, so the masks stay in cache while the walk wanders around.
-class BitRows {
-public:
-    BitRows(int width, int height) : words_((width + 63) / 64), bits_(size_t(words_) * size_t(height), 0) {}
-    int words() const { return words_; }
-    std::uint64_t* row(int y) { return bits_.data() + size_t(y) * size_t(words_); }
-    const std::uint64_t* row(int y) const { return bits_.data() + size_t(y) * size_t(words_); }
-
-private:
-    int words_;
-    std::vector<std::uint64_t> bits_;
-};
-
-bool bitAt(const std::uint64_t* row, int x) { return (row[x >> 6] >> (x & 63)) & 1; }
-
-// The first x' >= x whose bit is 0 (the row's end when none is).
-int firstZeroFrom(const std::uint64_t* row, int words, int x) {
-    int i = x >> 6;
-    std::uint64_t zeros = ~row[i] & (~0ULL << (x & 63));
-    while (!zeros) {
-        if (++i == words)
-            return words * 64;
-        zeros = ~row[i];
-    }
-    return i * 64 + std::countr_zero(zeros);
-}
-
-// The last x' <= x whose bit is 0, or -1.
-int lastZeroUpTo(const std::uint64_t* row, int x) {
-    int i = x >> 6;
-    std::uint64_t zeros = ~row[i] & (~0ULL >> (63 - (x & 63)));
-    while (!zeros) {
-        if (i-- == 0)
-            return -1;
-        zeros = ~row[i];
-    }
-    return i * 64 + 63 - std::countl_zero(zeros);
-}
-
-// The first x' >= x whose bit is 1, or something past `limit`.
-int firstOneFrom(const std::uint64_t* row, int x, int limit) {
-    int i = x >> 6;
-    std::uint64_t ones = row[i] & (~0ULL << (x & 63));
-    while (!ones) {
-        if (++i > (limit >> 6))
-            return limit + 1;
-        ones = row[i];
-    }
-    return i * 64 + std::countr_zero(ones);
-}
-
-void setBits(std::uint64_t* row, int x0, int x1, bool on) {
-    const int i0 = x0 >> 6, i1 = x1 >> 6;
-    auto apply = [&](int i, std::uint64_t mask) { row[i] = on ? row[i] | mask : row[i] & ~mask; };
-    const std::uint64_t first = ~0ULL << (x0 & 63), last = ~0ULL >> (63 - (x1 & 63));
-    if (i0 == i1) {
-        apply(i0, first & last);
-        return;
-    }
-    apply(i0, first);
-    for (int i = i0 + 1; i < i1; ++i)
-        row[i] = on ? ~0ULL : 0;
-    apply(i1, last);
+    return qRgba(
+        blendChannel(qRed(pixel), qRed(replacement), x), blendChannel(qGreen(pixel), qGreen(replacement), x),
+        blendChannel(qBlue(pixel), qBlue(replacement), x), blendChannel(alpha, qAlpha(replacement), x));
 }
 
 // Sets the bits of the pixels similar to the target (the row's bits start at 0).
@@ -119,7 +55,7 @@ void markSimilar(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits
     for (; x + 4 <= width; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
         const __m128i d = _mm_or_si128(_mm_subs_epu8(p, t), _mm_subs_epu8(t, p));
-        const __m128i even = _mm_sad_epu8(_mm_and_si128(d, evenPixels), zero);  // sums of pixels 0, 2
+        const __m128i even = _mm_sad_epu8(_mm_and_si128(d, evenPixels), zero);   // sums of pixels 0, 2
         const __m128i odd = _mm_sad_epu8(_mm_andnot_si128(evenPixels, d), zero); // sums of pixels 1, 3
         const __m128i sums = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
         const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(sums, limit)));
@@ -130,42 +66,39 @@ void markSimilar(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits
         bits[x >> 6] |= std::uint64_t(similar(pixels[x], target)) << (x & 63);
 }
 
-// Stage 3. `open` holds, per row once the walk first needs it, which pixels
-// of the untouched image are similar to the target and not yet in the
-// region; `region` receives the region. Each pixel joins at most once.
-void walkRegion(const QImage& image, QPoint seed, BitRows& open, BitRows& region, std::vector<std::uint8_t>& rowReady) {
-    const int w = image.width(), h = image.height(), words = open.words();
+// Stage 3. `open` holds, for each row from the walk's first look at it, the
+// pixels of the untouched image that are similar to the target and not yet
+// in the region; `region` receives the region. A pixel leaves `open` when it
+// joins, so none joins twice and the walk always ends.
+void walkRegion(const QImage& image, QPoint seed, BitRows& open, BitRows& region,
+                std::vector<std::uint8_t>& rowReady) {
+    const int h = image.height();
     const QRgb target = image.pixel(seed);
-    auto openRow = [&](int y) {
-        std::uint64_t* bits = open.row(y);
+    auto prepareRow = [&](int y) {
         if (!rowReady[size_t(y)]) {
-            markSimilar(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w, target, bits);
+            markSimilar(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), target,
+                        open.row(y));
             rowReady[size_t(y)] = 1;
         }
-        return bits;
     };
     std::vector<QPoint> pending{seed};
     while (!pending.empty()) {
-        const QPoint p = pending.back();
+        const int x = pending.back().x(), y = pending.back().y();
         pending.pop_back();
-        const int y = p.y();
-        std::uint64_t* bits = openRow(y);
-        if (!bitAt(bits, p.x()))
+        prepareRow(y);
+        if (!open.test(x, y))
             continue; // joined along another path meanwhile
-        const int x0 = lastZeroUpTo(bits, p.x()) + 1, x1 = firstZeroFrom(bits, words, p.x()) - 1;
-        setBits(bits, x0, x1, false);
-        setBits(region.row(y), x0, x1, true);
+        const int x0 = open.runStart(x, y), x1 = open.runEnd(x, y);
+        open.clear(y, x0, x1);
+        region.set(y, x0, x1);
         // Only pixels straight above or below the span touch it: corners do not connect.
         for (const int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
-            const std::uint64_t* next = openRow(ny);
-            for (int x = firstOneFrom(next, x0, x1); x <= x1; x = firstOneFrom(next, x, x1)) {
-                pending.push_back(QPoint(x, ny));
-                x = firstZeroFrom(next, words, x);
-                if (x > x1)
-                    break;
-            }
+            prepareRow(ny);
+            for (int nx = open.nextSet(ny, x0, x1); nx <= x1;
+                 nx = open.nextSet(ny, open.runEnd(nx, ny) + 1, x1))
+                pending.push_back(QPoint(nx, ny));
         }
     }
 }
@@ -215,9 +148,13 @@ QRgb FloodFill::replacementColor(const Color& primary, int transparency) {
     return qRgba(premultiplied(primary.red), premultiplied(primary.green), premultiplied(primary.blue), a);
 }
 
-bool FloodFill::isColorsSimilar(QRgb a, QRgb b) { return similar(a, b); }
+bool FloodFill::isColorsSimilar(QRgb a, QRgb b) {
+    return similar(a, b);
+}
 
-QRgb FloodFill::blendColor(QRgb pixel, QRgb replacement) { return blend(pixel, replacement); }
+QRgb FloodFill::blendColor(QRgb pixel, QRgb replacement) {
+    return blend(pixel, replacement);
+}
 
 int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
     if (image.isNull() || !image.valid(seed))

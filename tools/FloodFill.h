@@ -21,10 +21,11 @@
 //     equal or similar to the replacement changes nothing.
 //  3. Region: the 4-connected pixels reachable from the seed whose ORIGINAL
 //     colour is similar to the target ((|dR|+|dG|+|dB|+|dA|) / 4 <= 25).
-//     A scanline walk with a visited bitmap visits each pixel once, so it
-//     always finishes and needs no iteration cap.
-//  4. Blend, once per region pixel: alpha >= 101 takes the replacement;
-//     otherwise every channel c (alpha included) becomes
+//     A scanline walk over a bit mask of the similar, not yet visited pixels
+//     (BitRows) takes each pixel at most once, so it always finishes and
+//     needs no iteration cap; it never writes pixels.
+//  4. Blend, once per region pixel, into a new image: alpha >= 101 takes
+//     the replacement; otherwise every channel c (alpha included) becomes
 //     trunc(p.c * x) + trunc((1 - x) * r.c) with x = alpha / 255 as a float.
 //     For alpha 0 this is exactly the replacement; for alpha 1..100 the
 //     alpha follows the same mix as the colour, which keeps the pixel a valid
@@ -32,8 +33,8 @@
 //  5. Log "Iterations: N", N = the number of region pixels (each visited once).
 //
 // Blending once matters: a blended faint pixel can stay similar to the
-// target, and blending it again would make the result depend on the order
-// of the walk.
+// target; blending it again whenever the walk comes back would make the
+// result depend on the walk's order, and the walk might never end.
 namespace FloodFill {
 // Sum of the four absolute channel differences up to which two colours are
 // similar (a mean difference of 25).
@@ -43,7 +44,8 @@ constexpr int kOpaqueThreshold = 101;
 
 // The whole fill: a new image of the same pixel size and scale, or `layer`
 // itself when nothing changes.
-Image floodFillAtPoint(const Image& layer, QPointF point, QSizeF viewSize, const Color& primary, int transparency);
+Image floodFillAtPoint(const Image& layer, QPointF point, QSizeF viewSize, const Color& primary,
+                       int transparency);
 
 // A layer that has no image yet is filled completely: an image of the view's
 // size at `scale`, all of it the primary colour at the colour's own alpha
@@ -57,7 +59,7 @@ QRgb replacementColor(const Color& primary, int transparency);
 bool isColorsSimilar(QRgb a, QRgb b);
 // Stage 4 for one pixel.
 QRgb blendColor(QRgb pixel, QRgb replacement);
-// Stages 2-5 in place on a premultiplied ARGB image. Answers the number of
-// region pixels, 0 when nothing was filled.
+// Stages 2-5: replaces `image` by the filled image. Answers the number of
+// region pixels, 0 when nothing was filled (the image is then unchanged).
 int floodfill(QImage& image, QPoint seed, QRgb replacement);
 } // namespace FloodFill

@@ -20,7 +20,8 @@ void WBFillTool::touchEnded(const Touch& touch) {
     if (!layer || !settings)
         return;
     // Everything the fill needs is read now: the settings may change before a queued fill runs.
-    queue_.push_back({layer, touch.locationInView(layer.get()), settings->primaryColor, settings->transparency});
+    queue_.push_back(
+        {layer, touch.locationInView(layer.get()), settings->primaryColor, settings->transparency});
     if (!running_)
         startNextFill();
 }
@@ -34,7 +35,8 @@ void WBFillTool::startNextFill() {
         if (!layer)
             continue;
         if (layer->image().isNull()) {
-            layer->setImage(FloodFill::fillEmptyLayer(layer->bounds().size(), Screen::mainScale(), job.color));
+            layer->setImage(
+                FloodFill::fillEmptyLayer(layer->bounds().size(), Screen::mainScale(), job.color));
             callCompletion();
             if (alive.expired())
                 return;
@@ -48,7 +50,8 @@ void WBFillTool::startNextFill() {
         const Image source = layer->image(); // shares the pixels; any later change to the layer detaches
         const QSizeF viewSize = layer->bounds().size();
         BackgroundQueue::post([this, alive, job, source, viewSize] {
-            const Image result = FloodFill::floodFillAtPoint(source, job.point, viewSize, job.color, job.transparency);
+            const Image result =
+                FloodFill::floodFillAtPoint(source, job.point, viewSize, job.color, job.transparency);
             MainQueue::post([this, alive, job, source, result] {
                 if (!alive.expired())
                     finishFill(job, source, result);

@@ -11,7 +11,7 @@
 namespace {
 // Pixels are transparent or at least 101 opaque: there the step-by-step walk
 // blends every pixel once, so both must give the same image.
-QImage randomPicture(std::mt19937& rng) {
+QImage randomPicture(std::mt19937& rng, int maxWidth) {
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto randomColor = [&] {
         if (pick(0, 3) == 0)
@@ -19,7 +19,7 @@ QImage randomPicture(std::mt19937& rng) {
         const int a = pick(101, 255);
         return qRgba(pick(0, a), pick(0, a), pick(0, a), a);
     };
-    QImage image(pick(3, 16), pick(3, 16), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pick(3, maxWidth), pick(3, 16), QImage::Format_ARGB32_Premultiplied);
     const QRgb palette[3] = {randomColor(), randomColor(), randomColor()};
     image.fill(palette[0]);
     for (int r = 0; r < 6; ++r) {
@@ -47,8 +47,9 @@ TEST(FloodFillDifferential, AgreesWithTheStepByStepWalk) {
     std::mt19937 rng(20240611);
     LogCapture quiet;
     const int transparencies[] = {0, 30, 50, 80};
-    for (int trial = 0; trial < 60; ++trial) {
-        const Image layer(randomPicture(rng));
+    for (int trial = 0; trial < 80; ++trial) {
+        // Some are wider than one 64-pixel mask word, so runs cross words.
+        const Image layer(randomPicture(rng, trial % 2 ? 16 : 200));
         const QSize size = layer.pixelSize();
         const QPointF tap(std::uniform_int_distribution<int>(0, size.width() - 1)(rng) + 0.5,
                           std::uniform_int_distribution<int>(0, size.height() - 1)(rng) + 0.5);
@@ -56,7 +57,8 @@ TEST(FloodFillDifferential, AgreesWithTheStepByStepWalk) {
         const Color primary{unit(rng), unit(rng), unit(rng), 1};
         const int transparency = transparencies[trial % 4];
         const Image ours = FloodFill::floodFillAtPoint(layer, tap, layer.size(), primary, transparency);
-        const Image literal = LiteralFloodFill::floodFillAtPoint(layer, tap, layer.size(), primary, transparency);
+        const Image literal =
+            LiteralFloodFill::floodFillAtPoint(layer, tap, layer.size(), primary, transparency);
         ASSERT_TRUE(imagesMatch(ours, literal, 0, "differential")) << "trial " << trial;
     }
 }
@@ -71,7 +73,8 @@ TEST(FloodFillDifferential, StepByStepWalkStopsAtTheCapWhereOursFillsAll) {
     const Color white{1, 1, 1, 1};
     LogCapture quiet;
     int pops = 0;
-    const Image literal = LiteralFloodFill::floodFillAtPoint(layer, {0.5, 0.5}, layer.size(), white, 70, &pops);
+    const Image literal =
+        LiteralFloodFill::floodFillAtPoint(layer, {0.5, 0.5}, layer.size(), white, 70, &pops);
     EXPECT_EQ(pops, 20 * 6 * 4);
     EXPECT_EQ(literal.qimage().pixel(0, 3), qRgba(50, 50, 50, 100));
     const Image ours = FloodFill::floodFillAtPoint(layer, {0.5, 0.5}, layer.size(), white, 70);

@@ -11,26 +11,28 @@
 
 namespace {
 // Raw premultiplied pixels, as the buffer holds them.
-constexpr QRgb px(int r, int g, int b, int a) { return qRgba(r, g, b, a); }
+constexpr QRgb px(int r, int g, int b, int a) {
+    return qRgba(r, g, b, a);
+}
 
 const Color kRed{1, 0, 0, 1};
 const Color kWhite{1, 1, 1, 1};
 
 // One character per pixel in the pictures below.
 const std::map<char, QRgb> kLegend = {
-    {'.', px(0, 0, 0, 0)},           // transparent
-    {'#', px(0, 0, 0, 255)},         // black line
-    {'w', px(255, 255, 255, 255)},   // white
-    {'R', px(255, 0, 0, 255)},       // opaque red, the replacement at transparency 0
-    {'r', px(127, 0, 0, 127)},       // red at transparency 50
-    {'f', px(0, 0, 0, 51)},          // faint black fringe, similar to transparent
-    {'F', px(204, 0, 0, 214)},       // 'f' blended once with opaque red
-    {'t', px(0, 0, 0, 120)},         // alpha 101..254 pixels: 't' is the seed ...
-    {'u', px(0, 0, 0, 101)},         // ... 'u' differs by 19 ...
-    {'v', px(0, 0, 0, 220)},         // ... 'v' by exactly 100 (still similar) ...
-    {'x', px(0, 0, 0, 221)},         // ... and 'x' by 101 (not similar)
-    {'g', px(50, 50, 50, 100)},      // a soft shadow ...
-    {'G', px(65, 65, 65, 85)},       // ... blended once with white at transparency 70, still similar to 'g'
+    {'.', px(0, 0, 0, 0)},         // transparent
+    {'#', px(0, 0, 0, 255)},       // black line
+    {'w', px(255, 255, 255, 255)}, // white
+    {'R', px(255, 0, 0, 255)},     // opaque red, the replacement at transparency 0
+    {'r', px(127, 0, 0, 127)},     // red at transparency 50
+    {'f', px(0, 0, 0, 51)},        // faint black fringe, similar to transparent
+    {'F', px(204, 0, 0, 214)},     // 'f' blended once with opaque red
+    {'t', px(0, 0, 0, 120)},       // alpha 101..254 pixels: 't' is the seed ...
+    {'u', px(0, 0, 0, 101)},       // ... 'u' differs by 19 ...
+    {'v', px(0, 0, 0, 220)},       // ... 'v' by exactly 100 (still similar) ...
+    {'x', px(0, 0, 0, 221)},       // ... and 'x' by 101 (not similar)
+    {'g', px(50, 50, 50, 100)},    // a soft shadow ...
+    {'G', px(65, 65, 65, 85)},     // ... blended once with white at transparency 70, still similar to 'g'
 };
 
 QImage picture(const std::vector<std::string>& rows, double scale = 1) {
@@ -53,7 +55,9 @@ struct FillCase {
     QString log; // empty: no log line
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FloodFillTable : public ::testing::TestWithParam<FillCase> {};
 
@@ -68,41 +72,82 @@ TEST_P(FloodFillTable, FillsExactlyTheRegion) {
     EXPECT_EQ(log.lines(), c.log.isEmpty() ? QStringList() : QStringList{c.log});
 }
 
+// clang-format off: one case per block reads as before / after pictures
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloodFillTable,
     ::testing::Values(
         FillCase{"DiagonalGapDoesNotLeak",
-                 {"...#", "..#.", ".#..", "#..."}, 1, {0.5, 0.5}, kRed, 0,
-                 {"RRR#", "RR#.", "R#..", "#..."}, "Iterations: 6"},
+                 {"...#", "..#.", ".#..", "#..."},
+                 1,
+                 {0.5, 0.5},
+                 kRed,
+                 0,
+                 {"RRR#", "RR#.", "R#..", "#..."},
+                 "Iterations: 6"},
         FillCase{"SeedSimilarToReplacementChangesNothing",
-                 {"ww#", "ww#"}, 1, {0.5, 0.5}, {0.9, 0.9, 0.9, 1}, 0,
-                 {"ww#", "ww#"}, ""},
+                 {"ww#", "ww#"},
+                 1,
+                 {0.5, 0.5},
+                 {0.9, 0.9, 0.9, 1},
+                 0,
+                 {"ww#", "ww#"},
+                 ""},
         FillCase{"Transparency50GivesAlpha127",
-                 {"..#w", "..#w"}, 1, {0.5, 0.5}, kRed, 50,
-                 {"rr#w", "rr#w"}, "Iterations: 4"},
+                 {"..#w", "..#w"},
+                 1,
+                 {0.5, 0.5},
+                 kRed,
+                 50,
+                 {"rr#w", "rr#w"},
+                 "Iterations: 4"},
         FillCase{"Transparency50OnOpaquePixels",
-                 {"..#w", "..#w"}, 1, {3.5, 0.5}, kRed, 50,
-                 {"..#r", "..#r"}, "Iterations: 2"},
+                 {"..#w", "..#w"},
+                 1,
+                 {3.5, 0.5},
+                 kRed,
+                 50,
+                 {"..#r", "..#r"},
+                 "Iterations: 2"},
         FillCase{"TransparentPixelsTakeTheReplacementAndFringesBlend",
-                 {".f.#", "..f#"}, 1, {0.5, 0.5}, kRed, 0,
-                 {"RFR#", "RRF#"}, "Iterations: 6"},
+                 {".f.#", "..f#"},
+                 1,
+                 {0.5, 0.5},
+                 kRed,
+                 0,
+                 {"RFR#", "RRF#"},
+                 "Iterations: 6"},
         FillCase{"MostlyOpaquePixelsWithinToleranceTakeTheReplacement",
-                 {"tuvxt"}, 1, {0.5, 0.5}, kRed, 0,
-                 {"RRRxt"}, "Iterations: 3"},
+                 {"tuvxt"},
+                 1,
+                 {0.5, 0.5},
+                 kRed,
+                 0,
+                 {"RRRxt"},
+                 "Iterations: 3"},
         FillCase{"ScaleTwoMapsPointsToPixels",
-                 {"ww#.", "ww#."}, 2, {1.6, 0.2}, kRed, 0,
-                 {"ww#R", "ww#R"}, "Iterations: 2"},
-        FillCase{"ScaleOneSameFill",
-                 {"ww#.", "ww#."}, 1, {3.2, 0.4}, kRed, 0,
-                 {"ww#R", "ww#R"}, "Iterations: 2"},
+                 {"ww#.", "ww#."},
+                 2,
+                 {1.6, 0.2},
+                 kRed,
+                 0,
+                 {"ww#R", "ww#R"},
+                 "Iterations: 2"},
+        FillCase{
+            "ScaleOneSameFill", {"ww#.", "ww#."}, 1, {3.2, 0.4}, kRed, 0, {"ww#R", "ww#R"}, "Iterations: 2"},
         FillCase{"FaintPixelsThatStaySimilarAreBlendedOnce",
-                 {"gggggg", "gggggg", "gggggg", "gggggg"}, 1, {0.5, 0.5}, kWhite, 70,
-                 {"GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG"}, "Iterations: 24"},
+                 {"gggggg", "gggggg", "gggggg", "gggggg"},
+                 1,
+                 {0.5, 0.5},
+                 kWhite,
+                 70,
+                 {"GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG"},
+                 "Iterations: 24"},
         FillCase{"SeedLeftOfTheImage", {"..", ".."}, 1, {-0.5, 0.5}, kRed, 0, {"..", ".."}, ""},
         FillCase{"SeedRightOfTheImage", {"..", ".."}, 1, {2.0, 0.5}, kRed, 0, {"..", ".."}, ""},
         FillCase{"SeedFarAway", {"..", ".."}, 1, {1e300, 1e300}, kRed, 0, {"..", ".."}, ""},
         FillCase{"SeedNotANumber", {"..", ".."}, 1, {qQNaN(), 0.5}, kRed, 0, {"..", ".."}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FloodFill, ReplacementIsPremultipliedByTruncation) {
     EXPECT_EQ(FloodFill::replacementColor(kRed, 0), px(255, 0, 0, 255));

@@ -30,14 +30,17 @@ struct PendingPoint {
 };
 
 inline unsigned int mkcolor(int r, int g, int b, int a) {
-    return (unsigned(r & 0xff) << 24) | (unsigned(g & 0xff) << 16) | (unsigned(b & 0xff) << 8) | unsigned(a & 0xff);
+    return (unsigned(r & 0xff) << 24) | (unsigned(g & 0xff) << 16) | (unsigned(b & 0xff) << 8) |
+           unsigned(a & 0xff);
 }
 
 inline ColorRecord imkcolor(unsigned int c) {
     return {int((c >> 24) & 0xff), int((c >> 16) & 0xff), int((c >> 8) & 0xff), int(c & 0xff)};
 }
 
-inline int getIndex(int x, int y, int w) { return (x + y * w) * 4; }
+inline int getIndex(int x, int y, int w) {
+    return (x + y * w) * 4;
+}
 
 inline ColorRecord getColorForIndex(int index, const unsigned char* image) {
     return {image[index], image[index + 1], image[index + 2], image[index + 3]};
@@ -48,7 +51,8 @@ inline ColorRecord getColorForXY(int x, int y, const unsigned char* image, int w
 }
 
 inline bool isColorsSimilar(ColorRecord a, ColorRecord b) {
-    return (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a)) * 0.25 <= 25;
+    return (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a)) * 0.25 <=
+           25;
 }
 
 inline bool compareColor(ColorRecord a, ColorRecord b) {
