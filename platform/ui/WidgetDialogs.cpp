@@ -48,6 +48,7 @@ protected:
         QRect textArea = rect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
         if (busy_) {
             const QRectF ring(width() / 2.0 - kSpinner / 2.0, kPadding, kSpinner, kSpinner);
+            p.setBrush(Qt::NoBrush);
             p.setPen(QPen(QColor(255, 255, 255, 70), 4));
             p.drawEllipse(ring);
             p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
