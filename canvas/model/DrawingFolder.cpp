@@ -170,7 +170,7 @@ bool isComplete(const QString& folder) {
 
 void recover(const QString& folder) {
     const QString bak = bakTwin(folder);
-    if (!exists(bak))
+    if (bak.isEmpty() || !QFileInfo(bak).isDir())
         return;
     if (isComplete(folder)) {
         removeFolder(bak);
@@ -210,7 +210,7 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
     QString source = folder;
     if (recovery == Recovery::Repair) {
         recover(folder);
-    } else if (exists(bakTwin(folder)) && !isComplete(folder)) {
+    } else if (QFileInfo(bakTwin(folder)).isDir() && !isComplete(folder)) {
         source = bakTwin(folder);
         r.warnings << "A save was interrupted; the version from before it is shown.";
     }

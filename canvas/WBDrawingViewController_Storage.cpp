@@ -1,0 +1,266 @@
+#include "canvas/WBDrawingViewController.h"
+
+#include "canvas/VisibleDrawingRect.h"
+#include "canvas/WBDrawingViewControllerDelegate.h"
+#include "canvas/model/FolderWriteQueue.h"
+#include "platform/Dialogs.h"
+#include "platform/Log.h"
+#include "platform/Queues.h"
+#include "platform/Scheduler.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "platform/Uuid.h"
+
+#include <cmath>
+
+namespace {
+const QString kCancelQuestion = "You are closing project. You will lose all changes. Are you sure?";
+const QString kDeleteQuestion = "Delete the current drawing?";
+const QString kYes = "Yes";
+const QString kCancel = "Cancel";
+const QString kDeleteDrawing = "Delete Drawing";
+const QString kOk = "OK";
+const QString kLoadProblemsTitle = "Some parts of this drawing could not be read";
+const QString kSaveFailedTitle = "The drawing could not be saved";
+const QString kSaveFailedMessage = "Nothing was changed on disk. Check that there is free space and try again.";
+constexpr double kTeardownAfterSave = 5.0;
+constexpr double kTeardownAfterDelete = 4.0;
+constexpr int kLeftoverViewTags[] = {84, 85, 99, 98};
+
+void setAutosaveName(const QString& name) {
+    UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, name);
+    UserDefaults::standard().synchronize();
+}
+
+int wholePoints(double v) { return v > 0 ? int(v) : 0; }
+
+// A dialog's answer reaches the canvas only while the canvas exists.
+std::function<void(const QString&)> answerWhileAlive(const WBDrawingViewController& canvas,
+                                                     std::function<void(const QString&)> handle) {
+    auto answer = std::make_shared<QString>();
+    auto run = canvas.whileAlive([answer, handle = std::move(handle)] { handle(*answer); });
+    return [answer, run = std::move(run)](const QString& button) {
+        *answer = button;
+        run();
+    };
+}
+} // namespace
+
+// --- Paths -------------------------------------------------------------------
+
+QString WBDrawingViewController::drawingsDirectory() const { return DrawingFolder::drawingsDirectory(); }
+
+QString WBDrawingViewController::photoDirectory() const {
+    return drawingID.isEmpty() ? QString() : DrawingFolder::directoryFor(drawingID);
+}
+
+QString WBDrawingViewController::backupDirectory() const { return DrawingFolder::backupDirectory(); }
+
+// --- Open --------------------------------------------------------------------
+
+void WBDrawingViewController::initializeDrawing() {
+    loadWarnings.clear();
+    if (!drawingID.isEmpty() && photoDirectory().isEmpty()) {
+        // A name that is not a drawing folder's is never followed into a path.
+        loadWarnings << QString("The drawing \"%1\" could not be opened: its name is not valid.").arg(drawingID);
+        drawingID.clear();
+    }
+    FolderWriteQueue::waitForAll(); // an auto-save or step of an earlier canvas may still be writing
+    if (!drawingID.isEmpty())
+        loadDrawingFromID();
+    else
+        initializeNewDrawing();
+    if (layers.empty())
+        addNewLayer(); // a design without readable layers still gets one to draw on
+    if (activeLayerIndex >= layers.size())
+        activeLayerIndex = 0;
+    // The history starts here; steps left by an earlier opening (or by the
+    // version an interrupted save was recovered from) are gone.
+    resetUndoStack();
+    addDrawingToUndoStack();
+    undoPushCount = 0;
+    stateChanged();
+    if (!loadWarnings.isEmpty())
+        Dialogs::shared().alert(kLoadProblemsTitle, loadWarnings.join('\n'), {kOk}, [](const QString&) {});
+}
+
+void WBDrawingViewController::initializeNewDrawing() {
+    drawingID = Uuid::makeString();
+    isNewDrawing = true;
+    addNewLayer();
+    setAutosaveName(Uuid::makeString());
+}
+
+void WBDrawingViewController::loadDrawingFromID() {
+    loadDrawingLayers(photoDirectory());
+    loadDrawingTitle(photoDirectory());
+}
+
+void WBDrawingViewController::loadDrawingLayers(const QString& folder) {
+    DrawingFolder::ReadResult r = DrawingFolder::read(folder, DrawingFolder::Recovery::Repair, Screen::mainScale());
+    loadWarnings << r.warnings;
+    if (!r.ok) {
+        Log::write(QString("could not load \"%1\": %2").arg(folder, r.error));
+        loadWarnings << QString("The layers could not be read: %1.").arg(r.error);
+    }
+    showLoadedLayers(std::move(r.design));
+}
+
+void WBDrawingViewController::loadDrawingTitle(const QString& folder) {
+    QStringList warnings;
+    drawingTitle = DrawingFolder::readTitle(folder, &warnings);
+    for (const QString& w : warnings)
+        if (!loadWarnings.contains(w)) // reading the layers may have said it already
+            loadWarnings << w;
+    setAutosaveName(drawingID);
+}
+
+void WBDrawingViewController::showLoadedLayers(DrawingSnapshot design) {
+    layers = std::move(design.layers);
+    layerContainerView->removeAllSubviews();
+    for (std::size_t i = layers.size(); i-- > 0;) {
+        setupImageViewForLayer(layers[i]);
+        setupLayerVisibility(layers[i]);
+        if (auto view = layers[i]->imageView.lock(); view && i < design.images.size())
+            view->setImage(std::move(design.images[i]));
+    }
+}
+
+// --- Write -------------------------------------------------------------------
+
+DrawingSnapshot WBDrawingViewController::snapshotOfDrawing() const { return DrawingSnapshot::of(layers, drawingTitle); }
+
+bool WBDrawingViewController::saveCurrentDrawing() { return saveDrawingToDirectorySaveFlatCopy(photoDirectory(), true); }
+
+bool WBDrawingViewController::saveDrawingToDirectorySaveFlatCopy(const QString& folder, bool saveFlatCopy) {
+    if (folder.isEmpty())
+        return false;
+    // Undo steps live inside the design's folder and the auto-save may be
+    // writing: nothing queued may touch the folder while it is moved aside.
+    FolderWriteQueue::waitForAll();
+    return DrawingFolder::write(folder, snapshotOfDrawing(), saveFlatCopy ? getFlattenedImageOfDrawing() : Image());
+}
+
+void WBDrawingViewController::autoSaveCurrentDrawing() {
+    // Encoded off the user-interface thread from a snapshot of this moment;
+    // the write queue keeps it ahead of any later removal of the backup.
+    FolderWriteQueue::post([folder = backupDirectory(), design = snapshotOfDrawing(), geometry = flattenGeometry()] {
+        DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
+    });
+}
+
+bool WBDrawingViewController::saveFlatDrawing(const QString& path) {
+    const Image flat = getFlattenedImageOfDrawing();
+    return !flat.isNull() && DrawingFolder::writeImageAtomically(path, flat, "jpeg");
+}
+
+FlattenGeometry WBDrawingViewController::flattenGeometry() const {
+    const double scale = Screen::mainScale();
+    const QRectF band = touchView->frame();
+    const QRect points(wholePoints(-layerContainerView->frame().x()), wholePoints(VisibleDrawingRect::saveViewOriginY),
+                       wholePoints(band.width()), wholePoints(band.height()));
+    const QRect pixels(int(points.x() * scale), int(points.y() * scale), int(points.width() * scale),
+                       int(points.height() * scale));
+    return {layerContainerView->bounds().size(), scale, pixels};
+}
+
+Image WBDrawingViewController::getFlattenedImageOfDrawing() const {
+    return flattenDrawing(snapshotOfDrawing(), flattenGeometry());
+}
+
+Image WBDrawingViewController::cropImageRect(const Image& image, const QRect& rect) const { return cropImage(image, rect); }
+
+// --- Delete ------------------------------------------------------------------
+
+void WBDrawingViewController::deleteCurrentDrawing() {
+    const QString folder = photoDirectory();
+    if (folder.isEmpty())
+        return;
+    FolderWriteQueue::waitForAll();
+    DrawingFolder::removeFolder(folder);
+    DrawingFolder::removeFolder(DrawingFolder::bakTwin(folder));
+}
+
+void WBDrawingViewController::deleteAutoSave() {
+    // A queued auto-save must not bring the backup back after this.
+    FolderWriteQueue::waitForAll();
+    DrawingFolder::removeFolder(backupDirectory());
+    DrawingFolder::removeFolder(DrawingFolder::bakTwin(backupDirectory()));
+    UserDefaults::standard().removeObjectForKey(DrawingFolder::kAutosaveNameKey);
+    UserDefaults::standard().synchronize();
+}
+
+// --- User commands -------------------------------------------------------------
+
+void WBDrawingViewController::saveDrawingTapped() {
+    if (!saveCurrentDrawing()) {
+        // The canvas stays open with the user's work instead of reporting a save that did not happen.
+        Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
+        return;
+    }
+    if (delegate)
+        delegate->viewControllerDidSaveDrawing(this);
+    Scheduler::shared().after(kTeardownAfterSave, whileAlive([this] { clearCacheTemp(); }));
+    deleteAutoSave();
+}
+
+void WBDrawingViewController::cancelDrawingTapped() {
+    // The tablet sheet's extra "Cancel" and the cancel button do the same: nothing.
+    Dialogs::shared().alert(kCancelQuestion, QString(), {kYes, kCancel}, answerWhileAlive(*this, [this](const QString& b) {
+        if (b == kYes)
+            MainQueue::post(whileAlive([this] { cancelChanges(); }));
+    }));
+}
+
+void WBDrawingViewController::cancelChanges() {
+    if (isNewDrawing)
+        deleteCurrentDrawing();
+    if (delegate)
+        delegate->viewControllerDidCancelDrawing(this);
+    Scheduler::shared().after(kTeardownAfterSave, whileAlive([this] { clearCacheTemp(); }));
+    deleteAutoSave();
+}
+
+void WBDrawingViewController::deleteDrawingTapped() {
+    Dialogs::shared().alert(kDeleteQuestion, QString(), {kDeleteDrawing, kCancel},
+                            answerWhileAlive(*this, [this](const QString& b) {
+                                if (b != kDeleteDrawing)
+                                    return;
+                                MainQueue::post(whileAlive([this] {
+                                    deleteCurrentDrawing();
+                                    if (delegate)
+                                        delegate->viewControllerDidDeleteDrawing(this);
+                                    Scheduler::shared().after(kTeardownAfterDelete,
+                                                              whileAlive([this] { clearCacheTemp(); }));
+                                    deleteAutoSave();
+                                }));
+                            }));
+}
+
+// --- Teardown ------------------------------------------------------------------
+
+void WBDrawingViewController::removeSubViewsOfView(View* view) {
+    if (view)
+        view->removeAllSubviews();
+}
+
+void WBDrawingViewController::clearCacheTemp() {
+    isClearingCash = true;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (auto v = (*it)->imageView.lock())
+            v->setImage(Image());
+    removeSubViewsOfView(touchView.get());
+    removeSubViewsOfView(activeImageView().get());
+    layers.clear();
+    screenView->removeAllSubviews();
+    for (int tag : kLeftoverViewTags)
+        if (View* v = screenView->viewWithTag(tag); v && v != screenView.get())
+            v->removeFromSuperview();
+    toolSettings.reset();
+    drawingTools.clear();
+    if (infoImageView) {
+        infoImageView->removeFromSuperview();
+        infoImageView.reset();
+    }
+    Log::write("Old Views released from memory");
+}

@@ -1,0 +1,103 @@
+#include "canvas/WBDrawingViewController.h"
+
+#include "canvas/ActivityIndicatorView.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+
+namespace {
+constexpr double kBusyIndicatorScale = 6.5;
+}
+
+QString WBDrawingViewController::undoFilesDirectory() const { return DrawingFolder::undoDirectory(photoDirectory()); }
+
+void WBDrawingViewController::resetUndoStack() {
+    undoHistory.setDirectory(undoFilesDirectory());
+    deletePersistedUndoCopies();
+    undoStackLocation = -1;
+    undoStackCount = 0;
+}
+
+void WBDrawingViewController::deletePersistedUndoCopies() { undoHistory.deleteAll(); }
+
+void WBDrawingViewController::addDrawingToUndoStack() {
+    showBusyIndicator();
+    undoHistory.setDirectory(undoFilesDirectory());
+    const int n = ++undoStackLocation;
+    undoStackCount = n + 1;
+    // The step is what the canvas shows now, not whatever it shows by the
+    // time the write gets to it.
+    undoHistory.writeStep(n, snapshotOfDrawing(), [this] {
+        if (undoHistory.pendingWrites() == 0)
+            hideBusyIndicator();
+    });
+    undoHistory.deleteStep(n + 1);
+    Log::write(QString::asprintf("deleted undo step %d", n + 1));
+    ++undoPushCount;
+    stateChanged();
+}
+
+bool WBDrawingViewController::loadImageFromUndoStack() {
+    DrawingFolder::ReadResult step = undoHistory.readStep(undoStackLocation, Screen::mainScale());
+    if (!step.ok) {
+        // A step that was never completely written is skipped, not loaded as an empty design.
+        Log::write(QString("undo step %1 could not be loaded: %2").arg(undoStackLocation).arg(step.error));
+        return false;
+    }
+    showLoadedLayers(std::move(step.design));
+    activeLayerIndex = 0;
+    return true;
+}
+
+void WBDrawingViewController::undoDrawingStep() {
+    if (undoStackLocation <= 0)
+        return;
+    --undoStackLocation;
+    // Step 0 is loaded like any other, also for a new design: emptying the
+    // active layer instead would keep layers added since and lose the wrong
+    // layer's pixels when another layer is active.
+    if (!loadImageFromUndoStack())
+        ++undoStackLocation;
+    stateChanged();
+}
+
+void WBDrawingViewController::redoDrawingStep() {
+    if (undoStackLocation >= undoStackCount - 1)
+        return;
+    ++undoStackLocation;
+    if (!loadImageFromUndoStack())
+        --undoStackLocation;
+    stateChanged();
+}
+
+// In resize mode the active layer is out on the resize view; loading a step
+// under it would be overwritten when the mode ends, so the commands wait.
+void WBDrawingViewController::undoActionTapped() {
+    if (!isResizeModeOn())
+        undoDrawingStep();
+}
+
+void WBDrawingViewController::redoActionTapped() {
+    if (!isResizeModeOn())
+        redoDrawingStep();
+}
+
+bool WBDrawingViewController::canUndo() const { return !isResizeModeOn() && undoStackLocation > 0; }
+
+bool WBDrawingViewController::canRedo() const {
+    return !isResizeModeOn() && undoStackLocation < undoStackCount - 1;
+}
+
+void WBDrawingViewController::showBusyIndicator() {
+    if (screenView->viewWithTag(kBusyIndicatorTag))
+        return;
+    auto indicator = std::make_shared<ActivityIndicatorView>();
+    indicator->setTag(kBusyIndicatorTag);
+    indicator->setCenter(screenView->bounds().center());
+    indicator->setTransform(QTransform::fromScale(kBusyIndicatorScale, kBusyIndicatorScale));
+    screenView->addSubview(indicator);
+}
+
+void WBDrawingViewController::hideBusyIndicator() {
+    if (View* indicator = screenView->viewWithTag(kBusyIndicatorTag); indicator && indicator != screenView.get())
+        indicator->removeFromSuperview();
+}
