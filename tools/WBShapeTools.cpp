@@ -3,6 +3,7 @@
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainter>
+#include <cstdlib>
 
 void WBShapeTool::touchMoved(const Touch& touch) {
     if (!inStroke_)
@@ -29,10 +30,6 @@ QRectF insetRect(const QRectF& r, int inset) {
     const QRectF in = r.adjusted(inset, inset, -inset, -inset);
     return (in.width() > 0 && in.height() > 0) ? in : QRectF();
 }
-
-void strokeOnly(QPainter& p) {
-    p.setBrush(Qt::NoBrush);
-}
 } // namespace
 
 void WBLineTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
@@ -46,7 +43,7 @@ void WBLineTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
 
 void WBRectangleStrokeTool::drawRectangleFromPointToPoint(QPointF from, QPointF to) {
     drawShape(from, to, [&](QPainter& p) {
-        strokeOnly(p);
+        p.setBrush(Qt::NoBrush);
         p.drawRect(spannedRect(from, to));
     });
 }
@@ -61,14 +58,14 @@ void WBRectangleFillTool::drawRectangleFromPointToPoint(QPointF from, QPointF to
             p.drawRect(inner);
         }
         p.setPen(outline);
-        strokeOnly(p);
+        p.setBrush(Qt::NoBrush);
         p.drawRect(r);
     });
 }
 
 void WBEllipseStrokeTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
     drawShape(from, to, [&](QPainter& p) {
-        strokeOnly(p);
+        p.setBrush(Qt::NoBrush);
         p.drawEllipse(spannedRect(from, to));
     });
 }
@@ -83,7 +80,7 @@ void WBEllipseFillTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
             p.drawEllipse(inner);
         }
         p.setPen(outline);
-        strokeOnly(p);
+        p.setBrush(Qt::NoBrush);
         p.drawEllipse(r);
     });
 }
