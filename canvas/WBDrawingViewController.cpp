@@ -1,7 +1,12 @@
 #include "canvas/WBDrawingViewController.h"
 
 #include "canvas/LayerNaming.h"
-#include "platform/Uuid.h"
+#include "canvas/VisibleDrawingRect.h"
+#include "platform/Resources.h"
+#include "platform/Scheduler.h"
+#include "platform/Screen.h"
+
+#include <algorithm>
 #include "tools/WBPhotoTool.h"
 
 int WBDrawingViewController::infoOverlayState = 1;
@@ -16,7 +21,13 @@ WBDrawingViewController::WBDrawingViewController(QSizeF screenSize) {
     bottomToolbar = std::make_shared<View>(l.bottomToolbar);
     titleTextField = std::make_shared<View>(QRectF(l.topToolbar.center().x() - 150, 7, 300, 30));
     titleTextField->setHidden(true);
+    layerContainerView2 = std::make_shared<View>(l.layerContainer);
+    ResizedImageView = std::make_shared<ImageView>(layerContainerView->bounds());
+    ResizedImageView->setHidden(true);
+    ResizedImageView->setUserInteractionEnabled(false);
+    layerContainerView2->addSubview(ResizedImageView);
     screenView->addSubview(layerContainerView);
+    screenView->addSubview(layerContainerView2);
     screenView->addSubview(touchView);
     screenView->addSubview(topToolbar);
     screenView->addSubview(bottomToolbar);
@@ -26,16 +37,28 @@ WBDrawingViewController::WBDrawingViewController(QSizeF screenSize) {
 WBDrawingViewController::~WBDrawingViewController() = default;
 
 void WBDrawingViewController::viewDidLoad() {
+    const QSizeF screen = screenView->bounds().size();
+    if (!Screen::isPad() && screen.height() >= 812)
+        applyTallPhoneLayout();
     LayerNaming::reset();
+    setSizeSaveView();
     initializeLayers();
+    resetUndoStack();
     toolSettings = std::make_unique<WBToolSettings>();
     toolSettings->loadFromUserDefaults();
     toolSettings->drawingTool = "Icons-Advanced Mode";
-    // Until the drawing folder loads a design, a new design has one empty layer.
-    if (layers.empty())
-        addNewLayer();
+    initializeDrawing();
     initializeTools();
     stateChanged();
+    if (Screen::isPad() && (screen.width() == 1366 || screen.height() == 1366)) {
+        QRectF b = bottomToolbar->frame();
+        bottomToolbar->setFrame(QRectF(b.x(), b.y() - 20, b.width(), 64));
+        QRectF t = topToolbar->frame();
+        topToolbar->setFrame(QRectF(t.x(), t.y(), t.width(), 64));
+        VisibleDrawingRect::saveViewOriginY = float(topToolbar->frame().height() - layerContainerView->frame().y() - 1);
+        VisibleDrawingRect::saveViewHeight -= 40;
+    }
+    Scheduler::shared().after(2.0, whileAlive([this] { setUpCenterOfView(); }));
 }
 
 void WBDrawingViewController::viewWillDisappear() {
@@ -43,65 +66,32 @@ void WBDrawingViewController::viewWillDisappear() {
         toolSettings->saveToUserDefaults();
 }
 
-void WBDrawingViewController::initializeLayers() { layers.clear(); }
 
-void WBDrawingViewController::initializeNewLayer(const std::shared_ptr<WBDrawingLayer>& layer) {
-    layer->layerName = LayerNaming::nextName();
-    layer->layerID = Uuid::makeString();
-    layer->visible = true;
-    setupImageViewForLayer(layer);
+void WBDrawingViewController::applyTallPhoneLayout() {
+    const QSizeF screen = screenView->bounds().size();
+    const QRectF bottom = bottomToolbar->frame();
+    topToolbar->setFrame(QRectF(topToolbar->frame().x(), 30, bottom.width(), 44));
+    bottomToolbar->setFrame(QRectF(bottom.x(), screen.height() - 64, bottom.width(), 44));
+    auto strip = [&](QRectF frame, const std::shared_ptr<View>& above) {
+        auto v = std::make_shared<ImageView>(frame);
+        v->setTag(kToolbarStripTag);
+        v->setImage(Resources::imageNamed("tab.png"));
+        auto& subs = screenView->subviews();
+        const auto it = std::find(subs.begin(), subs.end(), above);
+        screenView->insertSubview(v, std::size_t(it - subs.begin()));
+    };
+    strip(QRectF(0, 0, screen.width(), 35), topToolbar);
+    strip(QRectF(0, screen.height() - 64, bottom.width(), 64), bottomToolbar);
+    const QRectF band = touchView->frame();
+    touchView->setFrame(QRectF(band.x(), 74, band.width(), band.height() - 50));
 }
 
-void WBDrawingViewController::setupImageViewForLayer(const std::shared_ptr<WBDrawingLayer>& layer) {
-    auto view = std::make_shared<ImageView>(layerContainerView->bounds());
-    view->setResizesWithParent(true);
-    layerContainerView->addSubview(view);
-    layer->imageView = view;
+std::function<void()> WBDrawingViewController::whileAlive(std::function<void()> work) const {
+    return [alive = std::weak_ptr<int>(lifetime_), work = std::move(work)] {
+        if (alive.lock())
+            work();
+    };
 }
-
-void WBDrawingViewController::setupLayerVisibility(const std::shared_ptr<WBDrawingLayer>& layer) {
-    if (auto v = layer->imageView.lock()) {
-        v->setHidden(!layer->visible);
-        v->setAlpha(layer->displayAlpha());
-    }
-}
-
-std::shared_ptr<WBDrawingLayer> WBDrawingViewController::activeLayer() const {
-    return activeLayerIndex < layers.size() ? layers[activeLayerIndex] : nullptr;
-}
-
-std::shared_ptr<ImageView> WBDrawingViewController::activeImageView() const {
-    auto layer = activeLayer();
-    return layer ? layer->imageView.lock() : nullptr;
-}
-
-void WBDrawingViewController::addNewLayer() {
-    auto layer = std::make_shared<WBDrawingLayer>();
-    layers.insert(layers.begin(), layer);
-    initializeNewLayer(layer);
-    setupLayerVisibility(layer);
-    activeLayerIndex = 0;
-    saveCounter += 8;
-    restackLayerViews();
-    stateChanged();
-}
-
-void WBDrawingViewController::restackLayerViews() {
-    // layers[0] is the top: its view must be the front-most subview.
-    std::size_t index = 0;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-        if (auto v = (*it)->imageView.lock())
-            layerContainerView->insertSubview(v, index++);
-}
-
-void WBDrawingViewController::addDrawingToUndoStack() {
-    ++undoPushCount;
-    stateChanged();
-}
-
-void WBDrawingViewController::autoSaveCurrentDrawing() {}
-
-void WBDrawingViewController::resizeTapped() {}
 
 void WBDrawingViewController::stateChanged() {
     toolTitle = toolSettings ? toolSettings->drawingTool : QString();

@@ -1,6 +1,10 @@
 #pragma once
 #include "canvas/CanvasLayout.h"
+#include "canvas/WBDrawingViewControllerDelegate.h"
+#include "canvas/model/DrawingFolder.h"
+#include "canvas/model/UndoHistory.h"
 #include "canvas/model/WBDrawingLayer.h"
+#include "canvas/model/WBLayersViewControllerDelegate.h"
 #include "platform/ImageView.h"
 #include "platform/Touch.h"
 #include "platform/View.h"
@@ -8,7 +12,9 @@
 #include "tools/WBToolSettings.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +28,12 @@ class WBPhotoTool;
 //   WBDrawingViewController.cpp          set-up, layer stack, lookups
 //   WBDrawingViewController_Touches.cpp  touch routing
 //   WBDrawingViewController_Tools.cpp    tool table and tool switching
-class WBDrawingViewController : public TouchResponder {
+//   WBDrawingViewController_Undo.cpp     undo history
+//   WBDrawingViewController_Storage.cpp  drawing folder: open, save, auto-save, cancel, delete
+class WBDrawingViewController : public TouchResponder, public WBLayersViewControllerDelegate {
 public:
+    static constexpr int kBusyIndicatorTag = 1;
+    static constexpr int kToolbarStripTag = 97;
     static constexpr int kInfoBackdropTag = 98;
 
     explicit WBDrawingViewController(QSizeF screenSize = QSizeF(1024, 768));
@@ -58,15 +68,97 @@ public:
     void touchesCancelled(const TouchSet& touches) override;
 
     // --- Undo and redo (WBDrawingViewController_Undo.cpp) ------------------
+    // Step n of the history is the drawing folder "undo"/<n> of the design.
+    void resetUndoStack();
+    void deletePersistedUndoCopies();
     void addDrawingToUndoStack();
+    bool loadImageFromUndoStack();
+    void undoDrawingStep();
+    void redoDrawingStep();
+    void undoActionTapped();
+    void redoActionTapped();
+    bool canUndo() const; // for the toolbar: a step to go back to, resize mode off
+    bool canRedo() const;
+    QString undoFilesDirectory() const;
+    // The busy indicator (tag 1): shown while undo steps are written.
+    void showBusyIndicator();
+    void hideBusyIndicator();
+    int undoStackLocation = -1; // the step on screen; -1 while the history is empty
+    int undoStackCount = 0;     // steps 0 .. count-1 are reachable
+    UndoHistory undoHistory;
 
     // --- Drawing folder (WBDrawingViewController_Storage.cpp) ---------------
+    QString drawingsDirectory() const;
+    QString photoDirectory() const; // the design's own folder; empty for an unusable id
+    QString backupDirectory() const;
+    // Opens the design named by drawingID (or a new one), then pushes step 0.
+    void initializeDrawing();
+    void initializeNewDrawing();
+    void loadDrawingFromID();
+    void loadDrawingLayers(const QString& folder);
+    void loadDrawingTitle(const QString& folder);
+    // Replaces the stack with the design's layers and images.
+    void showLoadedLayers(DrawingSnapshot design);
+    DrawingSnapshot snapshotOfDrawing() const;
+    // Writes complete before they answer; false leaves the old folder as it was.
+    bool saveCurrentDrawing();
+    bool saveDrawingToDirectorySaveFlatCopy(const QString& folder, bool saveFlatCopy);
+    bool saveFlatDrawing(const QString& path);
+    // The auto-save is written in the background from a snapshot of now.
     void autoSaveCurrentDrawing();
+    Image getFlattenedImageOfDrawing() const;
+    Image cropImageRect(const Image& image, const QRect& rect) const;
+    FlattenGeometry flattenGeometry() const;
+    void deleteCurrentDrawing();
+    void deleteAutoSave();
+    void saveDrawingTapped();
+    void cancelDrawingTapped();
+    void deleteDrawingTapped();
+    void cancelChanges();
+    void clearCacheTemp();
+    void removeSubViewsOfView(View* view);
+    QString drawingID;
+    std::optional<QString> drawingTitle;
+    bool isNewDrawing = false;
+    bool isClearingCash = false;
+    WBDrawingViewControllerDelegate* delegate = nullptr; // not owned
+    QStringList loadWarnings; // what the last open could not read (shown to the user)
 
     // --- Resize mode (WBDrawingViewController_Resize.cpp) -------------------
     void resizeTapped();
+    bool isResizeModeOn() const { return !controlsEnabled; }
+    void hidde();
+    void unhide();
+    struct PanGesture {
+        QPointF translation; // screen points since the last callback; reset to zero by the handler
+        QPointF velocity;    // points per second, read when ended
+        bool ended = false;
+    };
+    void handlePan(PanGesture& pan);
+    void handlePinch(double& scale);      // reset to 1 by the handler
+    void handleRotate(double& rotation); // radians; reset to 0 by the handler
+    void setSizeSaveView();
+    void setUpCenterOfView();
+    Image clearRectInImage(const QRectF& rect, const Image& image) const;
+    std::shared_ptr<ImageView> ResizedImageView;
+    std::shared_ptr<View> layerContainerView2;
+    QString TempTool;
+    // Every toolbar control but the resize button is enabled exactly when this
+    // is true (the cancel button's state tells the mode).
+    bool controlsEnabled = true;
+    QString resizeButtonImage = "resize-mini@3x.png";
 
     // --- Layer operations (WBDrawingViewController_Layers.cpp) --------------
+    void photoToolLayerName();
+    void premaidToolLayerName();
+    void MapToolLayerName();
+    void viewControllerDidAddLayer(WBLayersViewController* panel, const Layer& layer) override;
+    void viewControllerDidDeleteLayer(WBLayersViewController* panel, const Layer& layer) override;
+    void viewControllerDidMoveLayerToIndex(WBLayersViewController* panel, const Layer& layer,
+                                           std::size_t index) override;
+    void viewControllerDidActivateLayer(WBLayersViewController* panel, const Layer& layer) override;
+    void viewControllerDidChangeLayerVisibility(WBLayersViewController* panel, const Layer& layer) override;
+    void viewControllerDidChangeLayerTransparency(WBLayersViewController* panel, const Layer& layer) override;
     // Called whenever something the toolbar shows may have changed.
     std::function<void()> onStateChanged;
     // Hides the progress heads-up display over the screen (photo placement).
@@ -89,16 +181,23 @@ public:
     int odgodaAutoSave = 0;
     bool shouldBlockTouch = false;
     bool presentingScreen = false; // another screen is shown over the canvas
-    int undoPushCount = 0;         // pushes so far (the undo stack fills this in)
+    int undoPushCount = 0;         // undo pushes since the design opened (step 0 not counted)
     QString toolTitle;             // what the tool title label shows
 
     // Process-wide first-run overlay state: 2 while shown, otherwise 1.
     static int infoOverlayState;
 
+    // Wraps delayed or queued work so it does nothing once the canvas is gone.
+    std::function<void()> whileAlive(std::function<void()> work) const;
+
 private:
+    void applyTallPhoneLayout();
+    void prepareImportLayer(int kind);
+    std::shared_ptr<WBDrawingLayer> layerShownAtStackIndex(std::size_t index) const;
+    void keepActiveLayer(const std::shared_ptr<WBDrawingLayer>& wasActive);
     void removeInfoOverlay();
     WBDrawingTool* receivingTool() const;
     void stateChanged();
 
-    bool strokeForwarded_ = false; // a begin reached a tool in this sequence
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
 };

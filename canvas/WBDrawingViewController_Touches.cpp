@@ -40,7 +40,6 @@ void WBDrawingViewController::touchesBegan(const TouchSet& touches) {
     if (touches.empty())
         return;
     const Touch& touch = touches.front();
-    strokeForwarded_ = false;
     if (!shouldTrackTouch(touch)) {
         shouldBlockTouch = true;
         return;
@@ -71,7 +70,6 @@ void WBDrawingViewController::touchesBegan(const TouchSet& touches) {
     if (!tool)
         return;
     tool->touchBeganInImageViewWithSettings(touch, activeImageView(), toolSettings.get());
-    strokeForwarded_ = true;
 }
 
 void WBDrawingViewController::touchesMoved(const TouchSet& touches) {
@@ -94,7 +92,6 @@ void WBDrawingViewController::touchesEnded(const TouchSet& touches) {
     if (touches.empty())
         return;
     const Touch& touch = touches.front();
-    strokeForwarded_ = false;
     if (!shouldBlockTouch || shouldTrackTouch(touch)) {
         if (tracingPhotoDestination()) {
             photoTool->touchEnded(touch);

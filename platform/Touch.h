@@ -39,3 +39,15 @@ public:
     // The system took the pointer away mid-sequence (focus loss, grab lost).
     virtual void touchesCancelled(const TouchSet& touches) = 0;
 };
+
+// Receives move, zoom and rotate gestures (resize mode). Deltas only: each
+// call carries the change since the previous one.
+class GestureResponder {
+public:
+    virtual ~GestureResponder() = default;
+    // While false, pointer input goes to the touch responder instead.
+    virtual bool gesturesActive() const = 0;
+    virtual void panBy(QPointF delta, QPointF velocity, bool ended) = 0;
+    virtual void pinchBy(double scale) = 0;
+    virtual void rotateBy(double radians) = 0;
+};

@@ -58,7 +58,10 @@ void WBPenTool::addTouchToPath(const Touch& touch) {
     const QPointF mid1 = (previousPoint1 + previousPoint2) * 0.5;
     const QPointF mid2 = (c + previousPoint1) * 0.5;
     path.moveTo(mid1);
-    path.quadTo(previousPoint1, mid2);
+    if (mid1 == previousPoint1 && mid2 == previousPoint1)
+        path.lineTo(mid1 + QPointF(kDotLength, 0)); // the stroker drops zero-length curves; a tap must show a dot
+    else
+        path.quadTo(previousPoint1, mid2);
     pathDistance += float(std::hypot(c.x() - lastPoint.x(), c.y() - lastPoint.y()));
 }
 

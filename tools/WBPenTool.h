@@ -11,6 +11,7 @@ class WBPenTool : public WBDrawingTool {
 public:
     static constexpr double kMinimumMoveSquared = 25;
     static constexpr float kBakeDistance = 100;
+    static constexpr double kDotLength = 0.01;
 
     using WBDrawingTool::WBDrawingTool;
 

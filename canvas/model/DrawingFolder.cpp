@@ -246,7 +246,7 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
         }
         layer->imageView.reset();
         Image image;
-        QSize size;
+        QSize size(0, 0);
         if (exists(path)) {
             QString why;
             image = readLayerImage(path, &size, &why);

@@ -56,7 +56,7 @@ QString layerImagePath(const QString& folder, const QString& layerID); // empty 
 struct ReadResult {
     bool ok = false; // the layer list was read
     DrawingSnapshot design;
-    std::vector<QSize> pixelSizes; // per layer, of its PNG; empty size when it has none
+    std::vector<QSize> pixelSizes; // per layer, of its PNG; 0 x 0 when it has none or it is unreadable
     QStringList warnings;          // what could not be read, one line each, for the user
     QString error;                 // why the layer list could not be read
 };

@@ -1,9 +1,13 @@
 #include "platform/ui/CanvasWidget.h"
 
+#include <QtCore/QDateTime>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <cmath>
 #include <QtGui/QPainter>
 #include <QtGui/QTabletEvent>
 #include <QtGui/QTouchEvent>
+#include <QtGui/QNativeGestureEvent>
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -70,19 +74,58 @@ void CanvasWidget::deliver(Phase phase, QPointF widgetPos, double pressure) {
     }
 }
 
+void CanvasWidget::panTo(QPointF widgetPos, bool ended) {
+    const QPointF pos = widgetToRoot(widgetPos);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QPointF delta = pos - panLast_;
+    if (now > panTime_)
+        panVelocity_ = delta * (1000.0 / double(now - panTime_));
+    panLast_ = pos;
+    panTime_ = now;
+    gestures_->panBy(delta, panVelocity_, ended);
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* e) {
+    if (!gesturing())
+        return QWidget::wheelEvent(e);
+    const double steps = e->angleDelta().y() / 120.0;
+    if (e->modifiers() & Qt::ShiftModifier)
+        gestures_->rotateBy(steps * M_PI / 36); // 5 degrees a notch
+    else
+        gestures_->pinchBy(std::pow(1.1, steps));
+    e->accept();
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || down_)
         return;
+    if (gesturing()) {
+        panning_ = true;
+        panLast_ = widgetToRoot(e->position());
+        panTime_ = QDateTime::currentMSecsSinceEpoch();
+        panVelocity_ = QPointF();
+        return;
+    }
     down_ = true;
     deliver(Phase::Began, e->position(), 1.0);
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (panning_) {
+        panTo(e->position(), false);
+        return;
+    }
     if (down_)
         deliver(Phase::Moved, e->position(), 1.0);
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (panning_ && e->button() == Qt::LeftButton) {
+        panning_ = false;
+        if (gestures_)
+            panTo(e->position(), true);
+        return;
+    }
     if (e->button() != Qt::LeftButton || !down_)
         return;
     down_ = false;
@@ -133,6 +176,17 @@ bool CanvasWidget::event(QEvent* e) {
             down_ = false;
             deliver(Phase::Ended, pt.position(), pressure);
         }
+        e->accept();
+        return true;
+    }
+    case QEvent::NativeGesture: {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (!gesturing())
+            return QWidget::event(e);
+        if (g->gestureType() == Qt::ZoomNativeGesture)
+            gestures_->pinchBy(1.0 + g->value());
+        else if (g->gestureType() == Qt::RotateNativeGesture)
+            gestures_->rotateBy(g->value() * M_PI / 180);
         e->accept();
         return true;
     }

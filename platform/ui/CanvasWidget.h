@@ -8,6 +8,8 @@
 // Shows a view tree, scaled to fit the widget, and turns mouse, pen tablet
 // and touch-screen input into Touch values for a responder. Only the first
 // contact of a sequence is followed; others are ignored until it lifts.
+// While a gesture responder is active (resize mode), a drag moves, the wheel
+// or a touchpad pinch zooms, and Shift+wheel or a touchpad rotation rotates.
 class CanvasWidget : public QWidget {
     Q_OBJECT
 public:
@@ -15,6 +17,7 @@ public:
 
     void setRootView(std::shared_ptr<View> root);
     void setResponder(TouchResponder* responder) { responder_ = responder; }
+    void setGestureResponder(GestureResponder* gestures) { gestures_ = gestures; }
     // Root-view points <-> widget pixels.
     QTransform rootToWidget() const;
     QPointF widgetToRoot(QPointF p) const;
@@ -25,6 +28,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -33,8 +37,16 @@ private:
     void deliver(Phase phase, QPointF widgetPos, double pressure);
 
     std::shared_ptr<View> root_;
+    bool gesturing() const { return gestures_ && gestures_->gesturesActive(); }
+    void panTo(QPointF widgetPos, bool ended);
+
     TouchResponder* responder_ = nullptr;
+    GestureResponder* gestures_ = nullptr;
     bool down_ = false;
+    bool panning_ = false;
+    QPointF panLast_;
+    QPointF panVelocity_;
+    qint64 panTime_ = 0;
     QPointF last_;
     QImage checker_;
 };

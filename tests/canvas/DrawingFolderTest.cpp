@@ -83,7 +83,7 @@ TEST(DrawingFolder, RoundTripKeepsRecordsPixelsAndTitle) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join('\n').toStdString();
     EXPECT_TRUE(sameDesign(r.design, a));
-    EXPECT_EQ(r.pixelSizes, (std::vector<QSize>{QSize(64, 48), QSize(), QSize(64, 48)}));
+    EXPECT_EQ(r.pixelSizes, (std::vector<QSize>{QSize(64, 48), QSize(0, 0), QSize(64, 48)}));
 }
 
 TEST(DrawingFolder, ARewriteLeavesOnlyTheNewContent) {
