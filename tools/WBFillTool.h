@@ -22,7 +22,9 @@
 // completion block once. The notice stays up until the queue is empty.
 // isFilling() lets the canvas refuse other changes to the design meanwhile.
 //
-// A layer without an image is filled completely at once, with no notice.
+// A layer without an image is filled completely on the spot (no background
+// work, no notice) once its turn in the queue comes; with nothing queued
+// that is before touchEnded returns.
 class WBFillTool : public WBDrawingTool {
 public:
     // Shown while a fill computes; also what the canvas can show when it

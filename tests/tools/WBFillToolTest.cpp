@@ -18,17 +18,9 @@ constexpr QRgb kBlack = qRgba(0, 0, 0, 255);
 constexpr QRgb kRed = qRgba(255, 0, 0, 255);
 constexpr QRgb kBlue = qRgba(0, 0, 255, 255);
 
-// 4 x 2 pixels at scale 1: a transparent left half, a black right half.
-Image halves() {
-    QImage image(4, 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(kClear);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 2; x < 4; ++x)
-            image.setPixel(x, y, kBlack);
-    return Image(image);
-}
-
-Image solid(QRgb left, QRgb right) {
+// 4 x 2 pixels at scale 1 in two colours, left half and right half. The
+// layer starts as halves(kClear, kBlack).
+Image halves(QRgb left, QRgb right) {
     QImage image(4, 2, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
@@ -44,7 +36,7 @@ protected:
         Dialogs::setShared(std::move(d));
         settings.primaryColor = {1, 0, 0, 1};
         settings.transparency = 0;
-        layer->setImage(halves());
+        layer->setImage(halves(kClear, kBlack));
     }
     ~WBFillToolTest() override { Dialogs::setShared(nullptr); }
 
@@ -75,14 +67,15 @@ TEST_F(WBFillToolTest, AppliesInTheBackgroundThenCompletesOnTheUserInterfaceThre
     EXPECT_TRUE(tool.isFilling());
     EXPECT_TRUE(dialogs->hudVisible());
     EXPECT_EQ(dialogs->hudText(), WBFillTool::kFillingNotice);
-    EXPECT_TRUE(layer->image().pixelsEqual(halves())); // nothing changes until the result is back
+    EXPECT_TRUE(
+        layer->image().pixelsEqual(halves(kClear, kBlack))); // nothing changes until the result is back
     EXPECT_EQ(completions, 0);
 
     MainQueue::drain();
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(onUiThread);
-    EXPECT_TRUE(imagesMatch(atCompletion, solid(kRed, kBlack)));
-    EXPECT_TRUE(imagesMatch(layer->image(), solid(kRed, kBlack)));
+    EXPECT_TRUE(imagesMatch(atCompletion, halves(kRed, kBlack)));
+    EXPECT_TRUE(imagesMatch(layer->image(), halves(kRed, kBlack)));
     EXPECT_FALSE(noticeAtCompletion);
     EXPECT_FALSE(tool.isFilling());
     EXPECT_TRUE(log.contains("Iterations: 4"));
@@ -102,9 +95,9 @@ TEST_F(WBFillToolTest, ALayerChangedDuringTheFillIsNotOverwritten) {
 
     // ... or by a new image.
     tap(tool, {0.5, 0.5});
-    layer->setImage(solid(kBlue, kBlue));
+    layer->setImage(halves(kBlue, kBlue));
     MainQueue::drain();
-    EXPECT_TRUE(layer->image().pixelsEqual(solid(kBlue, kBlue)));
+    EXPECT_TRUE(layer->image().pixelsEqual(halves(kBlue, kBlue)));
     EXPECT_EQ(completions, 0);
 }
 
@@ -116,7 +109,7 @@ TEST_F(WBFillToolTest, ASecondTapDuringAFillIsQueuedAndRunsOnTheFirstResult) {
     tap(tool, {0.5, 0.5}); // on the first result this fills everything
     EXPECT_TRUE(tool.isFilling());
     MainQueue::drain();
-    EXPECT_TRUE(imagesMatch(layer->image(), solid(kBlue, kBlue)));
+    EXPECT_TRUE(imagesMatch(layer->image(), halves(kBlue, kBlue)));
     EXPECT_EQ(completions, 2);
     EXPECT_FALSE(dialogs->hudVisible());
     EXPECT_FALSE(tool.isFilling());
@@ -146,7 +139,7 @@ TEST_F(WBFillToolTest, ASeedLikeTheReplacementChangesNothingButStillCompletes) {
     tap(tool, {3.5, 0.5}); // black, to be filled with near-black
     MainQueue::drain();
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(layer->image().pixelsEqual(halves()));
+    EXPECT_TRUE(layer->image().pixelsEqual(halves(kClear, kBlack)));
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_FALSE(dialogs->hudVisible());
 }
@@ -157,7 +150,7 @@ TEST_F(WBFillToolTest, AnEndWithoutABeginDoesNothing) {
     MainQueue::drain();
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(dialogs->hudVisible());
-    EXPECT_TRUE(layer->image().pixelsEqual(halves()));
+    EXPECT_TRUE(layer->image().pixelsEqual(halves(kClear, kBlack)));
 }
 
 TEST_F(WBFillToolTest, AToolGoneBeforeTheResultLeavesTheLayerAndNoticeClean) {
@@ -169,6 +162,6 @@ TEST_F(WBFillToolTest, AToolGoneBeforeTheResultLeavesTheLayerAndNoticeClean) {
     MainQueue::drain();
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(dialogs->hudVisible());
-    EXPECT_TRUE(layer->image().pixelsEqual(halves()));
+    EXPECT_TRUE(layer->image().pixelsEqual(halves(kClear, kBlack)));
 }
 } // namespace
