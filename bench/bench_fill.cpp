@@ -136,11 +136,13 @@ int main(int argc, char** argv) {
     const auto literal = reporter.times.find("BM_FloodFill_Literal");
     if (ours != reporter.times.end() && literal != reporter.times.end() && ours->second.real > 0 &&
         ours->second.cpu > 0) {
-        const double ratio = literal->second.real / ours->second.real;
-        std::printf("bench_fill: literal %.2f ms, ours %.2f ms: ours is %.1fx faster (CPU time: %.1fx); "
-                    "target at least 10x%s\n",
-                    literal->second.real, ours->second.real, ratio, literal->second.cpu / ours->second.cpu,
-                    ratio < 10 ? ": BELOW TARGET" : "");
+        // Both run on one thread, so CPU time is the steadier measure on a shared machine.
+        const double ratio = literal->second.cpu / ours->second.cpu;
+        std::printf(
+            "bench_fill: literal %.2f ms, ours %.2f ms (CPU): ours is %.1fx faster (wall clock: %.1fx); "
+            "target at least 10x%s\n",
+            literal->second.cpu, ours->second.cpu, ratio, literal->second.real / ours->second.real,
+            ratio < 10 ? ": BELOW TARGET" : "");
     }
     return 0;
 }
