@@ -4,6 +4,7 @@
 #include "canvas/model/DrawingFolder.h"
 #include "canvas/model/UndoHistory.h"
 #include "canvas/model/WBDrawingLayer.h"
+#include "canvas/model/PanelDelegates.h"
 #include "canvas/model/WBLayersViewControllerDelegate.h"
 #include "platform/ImageView.h"
 #include "platform/Touch.h"
@@ -30,7 +31,14 @@ class WBPhotoTool;
 //   WBDrawingViewController_Tools.cpp    tool table and tool switching
 //   WBDrawingViewController_Undo.cpp     undo history
 //   WBDrawingViewController_Storage.cpp  drawing folder: open, save, auto-save, cancel, delete
-class WBDrawingViewController : public TouchResponder, public WBLayersViewControllerDelegate {
+class WBDrawingViewController : public TouchResponder,
+                                public WBLayersViewControllerDelegate,
+                                public WBDrawingToolsViewControllerDelegate,
+                                public WBToolSettingsViewControllerDelegate,
+                                public WBLineWidthViewControllerDelegate,
+                                public WBTransparencyViewControllerDelegate,
+                                public WBFontSizeViewControllerDelegate,
+                                public WBColorPickerViewControllerDelegate {
 public:
     static constexpr int kBusyIndicatorTag = 1;
     static constexpr int kToolbarStripTag = 97;
@@ -55,10 +63,49 @@ public:
     // Keeps the container's subviews in reverse list order.
     void restackLayerViews();
 
-    // --- Tools ----------------------------------------------------------
+    // --- Tools (WBDrawingViewController_Tools.cpp) -------------------------
     void initializeTools();
     WBDrawingTool* activeTool() const;
     bool tracingPhotoDestination() const;
+    void updateDrawingToolButton();
+    void updateDrawingToolTitle();
+    // Toolbar buttons.
+    void eraser();
+    void Text();
+    void Brush();
+    // A bucket fill is computing: the design takes no other change meanwhile.
+    bool isFilling() const;
+    // True (and the fill's notice shown) when a change must wait for a fill.
+    bool refuseWhileFilling() const;
+    // Reports of the tool list and settings panels.
+    void viewControllerDidPickTool(WBPanel* panel, const QString& name) override;
+    void settingsViewControllerDidPickTool(WBPanel* panel, const QString& name) override;
+    void settingsViewControllerDidPickBrush(WBPanel* panel, const QString& name) override;
+    void settingsViewControllerDidPickColor1(WBPanel* panel, const Color& color) override;
+    void settingsViewController2DidPickColor2(WBPanel* panel, const Color& color) override;
+    void settingsViewControllerDidPickWidth(WBPanel* panel, int width) override;
+    void settingsViewControllerDidPickTransparency(WBPanel* panel, int transparency) override;
+    void settingsViewControllerDidPickFontSize(WBPanel* panel, int size) override;
+    void viewWasDismi3(bool flag) override;
+    void viewControllerDidPickColor(WBPanel* panel, const Color& color) override;
+    void viewControllerDidPickWidth(WBPanel* panel, int width) override;
+    void viewControllerDidPickTransparency(WBPanel* panel, int transparency) override;
+    void viewControllerDidPickFontSize(WBPanel* panel, int size) override;
+    // Screens (panels, effects editor) opened by name; the window shows them.
+    void openSettingsScreen();
+    void openTextSettingsScreen();
+    void openIconsScreen();
+    void performSegueWithIdentifier(const QString& identifier);
+    void prepareForSegue(const QString& identifier);
+    void dismissCurrentPopover();
+    void txtFontAction();
+    void simpleIconsAction();
+    std::function<void(const QString& identifier)> onPerformSegue;
+    std::function<void()> onDismissPopover;
+    // Lets the opener change the tool table once it is built.
+    std::function<void(std::vector<std::unique_ptr<WBDrawingTool>>&)> toolListCustomization;
+    QString eraserButtonImage = "eraser-mini-inactive.png";
+    QString drawingToolButtonImage;
 
     // --- Touches --------------------------------------------------------
     bool shouldTrackTouch(const Touch& touch) const;
@@ -191,6 +238,7 @@ public:
     std::function<void()> whileAlive(std::function<void()> work) const;
 
 private:
+    void switchTool(const QString& name, const char* eraserImage);
     void applyTallPhoneLayout();
     void prepareImportLayer(int kind);
     std::shared_ptr<WBDrawingLayer> layerShownAtStackIndex(std::size_t index) const;
@@ -199,5 +247,6 @@ private:
     WBDrawingTool* receivingTool() const;
     void stateChanged();
 
+    bool ignoringSequence_ = false; // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
 };

@@ -12,6 +12,8 @@ const char* const kResizeOnImage = "resize-mini-end@3x.png";
 } // namespace
 
 void WBDrawingViewController::resizeTapped() {
+    if (refuseWhileFilling())
+        return;
     if (!isResizeModeOn()) {
         auto layerView = activeImageView();
         if (!layerView)

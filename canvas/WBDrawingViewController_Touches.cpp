@@ -1,8 +1,12 @@
 #include "canvas/WBDrawingViewController.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "tools/WBFillTool.h"
 #include "tools/WBPhotoTool.h"
+
+#include <utility>
 
 bool WBDrawingViewController::tracingPhotoDestination() const { return photoTool && !photoTool->photo.isNull(); }
 
@@ -44,6 +48,11 @@ void WBDrawingViewController::touchesBegan(const TouchSet& touches) {
         shouldBlockTouch = true;
         return;
     }
+    // A fill computing in the background owns the design until it lands; a
+    // stroke now would be overwritten or would overwrite it.
+    ignoringSequence_ = refuseWhileFilling();
+    if (ignoringSequence_)
+        return;
     const double y = touch.locationInView(screenView.get()).y();
     if (toolSettings && toolSettings->drawingTool == "Type Text")
         addNewLayer();
@@ -73,7 +82,7 @@ void WBDrawingViewController::touchesBegan(const TouchSet& touches) {
 }
 
 void WBDrawingViewController::touchesMoved(const TouchSet& touches) {
-    if (titleTextField && !titleTextField->isHidden())
+    if (ignoringSequence_ || (titleTextField && !titleTextField->isHidden()))
         return;
     if (touches.empty())
         return;
@@ -91,6 +100,8 @@ void WBDrawingViewController::touchesEnded(const TouchSet& touches) {
     }
     if (touches.empty())
         return;
+    if (std::exchange(ignoringSequence_, false))
+        return;
     const Touch& touch = touches.front();
     if (!shouldBlockTouch || shouldTrackTouch(touch)) {
         if (tracingPhotoDestination()) {
@@ -99,7 +110,9 @@ void WBDrawingViewController::touchesEnded(const TouchSet& touches) {
                 onHideProgressHud();
         } else if (WBDrawingTool* tool = activeTool()) {
             tool->touchEnded(touch);
-            addDrawingToUndoStack();
+            // A fill lands later and records its own step when it does.
+            if (!dynamic_cast<WBFillTool*>(tool))
+                addDrawingToUndoStack();
         }
     } else {
         shouldBlockTouch = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/WBDrawingViewController.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnv.h"
 
 #include <QtCore/QStringList>
@@ -38,7 +39,10 @@ struct CanvasHarness {
             move(*it);
         end(*(points.end() - 1));
     }
-    void useTool(const QString& name) { canvas->toolSettings->drawingTool = name; }
+    void useTool(const QString& name) {
+        canvas->toolSettings->drawingTool = name;
+        canvas->updateDrawingToolTitle();
+    }
 
     // A line of text per layer, top first: name, visibility, transparency,
     // pixel size and a short pixel hash.
