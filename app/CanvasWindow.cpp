@@ -1,73 +1,249 @@
 #include "app/CanvasWindow.h"
 
+#include "app/LayersDock.h"
 #include "canvas/WBDrawingViewController.h"
+#include "platform/Dialogs.h"
+#include "platform/Queues.h"
+#include "platform/Resources.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
-CanvasWindow::CanvasWindow(QSizeF screenSize, QWidget* parent)
-    : QMainWindow(parent), controller_(std::make_unique<WBDrawingViewController>(screenSize)) {
+namespace {
+// Keyboard shortcuts for the tool table, by tool name.
+const std::vector<std::pair<const char*, const char*>> kToolKeys = {
+    {"Pen", "P"},
+    {"Icons-Easy Mode", "I"},
+    {"Icons-Advanced Mode", "B"},
+    {"Line", "L"},
+    {"Type Text", "T"},
+    {"Rectangle (stroke)", "R"},
+    {"Rectangle (fill)", "Shift+R"},
+    {"Ellipse (stroke)", "O"},
+    {"Ellipse (fill)", "Shift+O"},
+    {"Fill (bucket)", "F"},
+    {"Eraser", "E"},
+};
+
+QIcon resourceIcon(const QString& name) {
+    const QString path = Resources::pathFor(name);
+    return path.isEmpty() ? QIcon() : QIcon(QPixmap(path));
+}
+} // namespace
+
+CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget* parent)
+    : QMainWindow(parent), screenSize_(screenSize) {
     setWindowTitle("Posterly");
-    controller_->viewDidLoad();
     canvas_ = new CanvasWidget(this);
+    canvas_->setGestureResponder(this);
+    setCentralWidget(canvas_);
+    layers_ = new LayersDock(this);
+    auto* dock = new QDockWidget("Layers", this);
+    dock->setObjectName("layersDock");
+    dock->setWidget(layers_);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    openDrawing(drawingID);
+    buildToolbars();
+    refresh();
+    setStyleSheet("QToolBar { background: #262626; border: none; spacing: 2px; }"
+                  "QToolBar QToolButton { color: #e8e8e8; padding: 3px 6px; }"
+                  "QToolBar QToolButton:checked { background: #3d6fa8; border-radius: 4px; }"
+                  "QToolBar QToolButton:disabled { color: #777; }"
+                  "QToolBar QLabel { color: #ffffff; font-weight: bold; }");
+    resize(int(screenSize.width()) + 220, int(screenSize.height()) + 60);
+    canvas_->setFocus();
+}
+
+CanvasWindow::~CanvasWindow() {
+    canvas_->setResponder(nullptr);
+    canvas_->setRootView(nullptr);
+}
+
+void CanvasWindow::openDrawing(const QString& drawingID) {
+    if (controller_) {
+        controller_->onStateChanged = nullptr;
+        closing_ = std::move(controller_);
+    }
+    controller_ = std::make_unique<WBDrawingViewController>(screenSize_);
+    controller_->drawingID = drawingID;
+    controller_->delegate = this;
+    controller_->onStateChanged = [this] { refresh(); };
+    controller_->onHideProgressHud = [] { Dialogs::shared().hideHud(); };
+    controller_->onPerformSegue = [this](const QString& id) { openScreen(id); };
+    controller_->viewDidLoad();
     canvas_->setRootView(controller_->screenView);
     canvas_->setResponder(controller_.get());
-    setCentralWidget(canvas_);
-    buildToolbar();
-    controller_->onStateChanged = [this] { refresh(); };
-    pickTool("Pen");
-    resize(int(screenSize.width()), int(screenSize.height()) + 40);
-}
-
-CanvasWindow::~CanvasWindow() = default;
-
-void CanvasWindow::buildToolbar() {
-    auto* bar = addToolBar("Tools");
-    bar->setMovable(false);
-    auto add = [&](const QString& text, const QKeySequence& key, auto fn) {
-        QAction* a = bar->addAction(text);
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, fn);
-        return a;
-    };
-    add("Pen", QKeySequence("P"), [this] { pickTool("Pen"); });
-    add("Eraser", QKeySequence("E"), [this] { pickTool("Eraser"); });
-    bar->addSeparator();
-    add("Colour…", QKeySequence("C"), [this] {
-        auto& s = *controller_->toolSettings;
-        const QColor c = QColorDialog::getColor(s.primaryColor.toQColor(), this, "Colour",
-                                                QColorDialog::ShowAlphaChannel);
-        if (c.isValid())
-            s.primaryColor = Color::fromQColor(c);
-    });
-    add("Width…", QKeySequence("W"), [this] {
-        auto& s = *controller_->toolSettings;
-        bool ok = false;
-        const int w = QInputDialog::getInt(this, "Line width", "Width in points:", s.lineWidth, 1,
-                                           WBToolSettings::kMaxLineWidth, 1, &ok);
-        if (ok)
-            s.lineWidth = w;
-    });
-    add("Add layer", QKeySequence("Ctrl+L"), [this] { controller_->addNewLayer(); });
-    bar->addSeparator();
-    toolLabel_ = new QLabel(bar);
-    bar->addWidget(toolLabel_);
-}
-
-void CanvasWindow::pickTool(const QString& name) {
-    controller_->toolSettings->drawingTool = name;
+    layers_->setCanvas(controller_.get());
+    // The old canvas is still inside its own report; let it return first.
+    MainQueue::post([this] { closing_.reset(); });
     refresh();
 }
 
-void CanvasWindow::refresh() {
-    if (toolLabel_ && controller_->toolSettings)
-        toolLabel_->setText("  " + controller_->toolSettings->drawingTool);
+void CanvasWindow::buildToolbars() {
+    auto* file = addToolBar("Design");
+    file->setObjectName("designBar");
+    file->setMovable(false);
+    auto add = [this](QToolBar* bar, const QString& text, const QKeySequence& key, auto fn, bool lock = true) {
+        QAction* a = bar->addAction(text);
+        a->setShortcut(key);
+        a->setToolTip(QString("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+        a->setObjectName(text);
+        connect(a, &QAction::triggered, this, fn);
+        if (lock)
+            lockedInResize_.push_back(a);
+        return a;
+    };
+    add(file, "New", QKeySequence::New, [this] { openDrawing(QString()); });
+    add(file, "Save", QKeySequence::Save, [this] { controller_->saveDrawingTapped(); });
+    add(file, "Cancel", QKeySequence("Ctrl+W"), [this] { controller_->cancelDrawingTapped(); });
+    add(file, "Delete", QKeySequence("Ctrl+Backspace"), [this] { controller_->deleteDrawingTapped(); });
+    file->addSeparator();
+    undo_ = add(file, "Undo", QKeySequence::Undo, [this] { controller_->undoActionTapped(); });
+    redo_ = add(file, "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { controller_->redoActionTapped(); });
+    auto* redoY = new QAction(this);
+    redoY->setShortcut(QKeySequence("Ctrl+Y"));
+    connect(redoY, &QAction::triggered, this, [this] { controller_->redoActionTapped(); });
+    addAction(redoY);
+    file->addSeparator();
+    resize_ = add(file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
+    resize_->setCheckable(true);
+    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
+
+    addToolBarBreak();
+    auto* tools = addToolBar("Tools");
+    tools->setObjectName("toolBar");
+    tools->setMovable(false);
+    tools->setIconSize(QSize(24, 24));
+    toolGroup_ = new QActionGroup(this);
+    for (const auto& [name, key] : kToolKeys) {
+        const QString toolName = name;
+        QString icon;
+        for (const auto& t : controller_->drawingTools)
+            if (t->toolName == toolName)
+                icon = t->imageName;
+        QAction* a = add(tools, toolName, QKeySequence(key), [this, toolName] {
+            if (toolName == "Eraser")
+                controller_->eraser();
+            else if (toolName == "Type Text")
+                controller_->Text();
+            else if (toolName == "Icons-Advanced Mode")
+                controller_->Brush();
+            else
+                controller_->settingsViewControllerDidPickTool(nullptr, toolName);
+        });
+        a->setIcon(resourceIcon(icon));
+        a->setCheckable(true);
+        toolGroup_->addAction(a);
+    }
+    tools->addSeparator();
+    add(tools, "Colour", QKeySequence("C"), [this] { pickColor(1); });
+    add(tools, "Fill colour", QKeySequence("Shift+C"), [this] { pickColor(2); });
+    add(tools, "Width", QKeySequence("W"), [this] { controller_->openSettingsScreen(); });
+    add(tools, "Transparency", QKeySequence("Shift+T"), [this] { openScreen("TransparencySegue"); });
+    add(tools, "Font size", QKeySequence("Shift+F"), [this] { controller_->openTextSettingsScreen(); });
+    add(tools, "Pattern", QKeySequence("Shift+B"), [this] { controller_->openIconsScreen(); });
+    tools->addSeparator();
+    toolLabel_ = new QLabel(tools);
+    toolLabel_->setObjectName("toolTitleLabel");
+    tools->addWidget(toolLabel_);
 }
+
+void CanvasWindow::refresh() {
+    if (!controller_ || !toolLabel_)
+        return;
+    const QString tool = controller_->toolSettings ? controller_->toolSettings->drawingTool : QString();
+    toolLabel_->setText("  " + controller_->toolTitle);
+    for (QAction* a : toolGroup_->actions())
+        a->setChecked(a->text() == tool);
+    const bool enabled = controller_->controlsEnabled;
+    for (QAction* a : lockedInResize_)
+        a->setEnabled(enabled);
+    undo_->setEnabled(enabled && controller_->canUndo());
+    redo_->setEnabled(enabled && controller_->canRedo());
+    resize_->setChecked(controller_->isResizeModeOn());
+    resize_->setIcon(resourceIcon(controller_->resizeButtonImage));
+    layers_->refresh();
+}
+
+void CanvasWindow::pickColor(int tag) {
+    auto& s = *controller_->toolSettings;
+    const Color current = tag == 2 ? s.secondaryColor : s.primaryColor;
+    const QColor c = QColorDialog::getColor(current.toQColor(), this, tag == 2 ? "Fill colour" : "Colour",
+                                            QColorDialog::ShowAlphaChannel);
+    if (!c.isValid())
+        return;
+    WBPanel panel;
+    panel.tag = tag;
+    controller_->viewControllerDidPickColor(&panel, Color::fromQColor(c));
+}
+
+void CanvasWindow::pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
+                              const std::function<void(int)>& apply) {
+    bool ok = false;
+    const int v = QInputDialog::getInt(this, title, label, value, lo, hi, 1, &ok);
+    if (ok)
+        apply(v);
+}
+
+void CanvasWindow::openScreen(const QString& id) {
+    auto& s = *controller_->toolSettings;
+    if (id == "LineWidthSegue")
+        pickNumber("Line width", "Width in points:", s.lineWidth, 1, WBToolSettings::kMaxLineWidth,
+                   [this](int v) { controller_->viewControllerDidPickWidth(nullptr, v); });
+    else if (id == "TransparencySegue")
+        pickNumber("Transparency", "Percent transparent:", s.transparency, 0, 100,
+                   [this](int v) { controller_->viewControllerDidPickTransparency(nullptr, v); });
+    else if (id == "FontSizeSegue")
+        pickNumber("Font size", "Size in points:", s.fontSize, 1, WBToolSettings::kMaxFontSize,
+                   [this](int v) { controller_->viewControllerDidPickFontSize(nullptr, v); });
+    else if (id == "BrushSegue" || id == "ColorBrushSegue") {
+        const bool colourable = id == "ColorBrushSegue";
+        pickNumber("Brush pattern", "Pattern number:", 1, 1, colourable ? 166 : 213, [colourable](int v) {
+            UserDefaults::standard().setString("BRUSH_PATTERN_IMAGE_NAME",
+                                               QString(colourable ? "color_brush%1.png" : "brush%1.png").arg(v));
+            UserDefaults::standard().synchronize();
+        });
+    } else {
+        Dialogs::shared().alert("Not available yet", "The effects editor comes in a later version.", {"OK"},
+                                [](const QString&) {});
+    }
+    refresh();
+}
+
+void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
+    const QString id = c->drawingID;
+    MainQueue::post([this, id] { openDrawing(id); });
+}
+
+void CanvasWindow::viewControllerDidCancelDrawing(WBDrawingViewController*) {
+    MainQueue::post([this] { openDrawing(QString()); });
+}
+
+void CanvasWindow::viewControllerDidDeleteDrawing(WBDrawingViewController*) {
+    MainQueue::post([this] { openDrawing(QString()); });
+}
+
+bool CanvasWindow::gesturesActive() const { return controller_ && controller_->isResizeModeOn(); }
+
+void CanvasWindow::panBy(QPointF delta, QPointF velocity, bool ended) {
+    WBDrawingViewController::PanGesture pan{delta, velocity, ended};
+    controller_->handlePan(pan);
+}
+
+void CanvasWindow::pinchBy(double scale) { controller_->handlePinch(scale); }
+
+void CanvasWindow::rotateBy(double radians) { controller_->handleRotate(radians); }
 
 void CanvasWindow::closeEvent(QCloseEvent* event) {
     controller_->viewWillDisappear();

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
+#include "platform/ui/WidgetDialogs.h"
 
 #include <QtWidgets/QApplication>
 
@@ -15,8 +16,16 @@ int main(int argc, char** argv) {
     const QSizeF screen(1024, 768);
     Screen::setSize(screen);
     Screen::setIdiom(Screen::Idiom::Pad);
-    CanvasWindow window(screen);
+    QString drawingID;
+    const QStringList args = QApplication::arguments();
+    if (const qsizetype i = args.indexOf("--drawing"); i >= 0 && i + 1 < args.size())
+        drawingID = args[i + 1];
+    // Dialogs attach to the active window, so a load problem found while the
+    // window is built is still shown once it is up.
+    Dialogs::setShared(std::make_unique<WidgetDialogs>());
+    CanvasWindow window(screen, drawingID);
     window.show();
+    window.activateWindow();
     const int rc = app.exec();
     MainQueue::drain(); // nothing queued is lost at quit
     return rc;

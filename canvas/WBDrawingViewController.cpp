@@ -17,8 +17,14 @@ WBDrawingViewController::WBDrawingViewController(QSizeF screenSize) {
     layerContainerView = std::make_shared<View>(l.layerContainer);
     touchView = std::make_shared<View>(l.touchView);
     touchView->setUserInteractionEnabled(false);
-    topToolbar = std::make_shared<View>(l.topToolbar);
-    bottomToolbar = std::make_shared<View>(l.bottomToolbar);
+    // Both bars carry the "tab" strip as their background.
+    auto bar = [](QRectF frame) {
+        auto v = std::make_shared<ImageView>(frame);
+        v->setImage(Resources::imageNamed("tab.png"));
+        return v;
+    };
+    topToolbar = bar(l.topToolbar);
+    bottomToolbar = bar(l.bottomToolbar);
     titleTextField = std::make_shared<View>(QRectF(l.topToolbar.center().x() - 150, 7, 300, 30));
     titleTextField->setHidden(true);
     layerContainerView2 = std::make_shared<View>(l.layerContainer);

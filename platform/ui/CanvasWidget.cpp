@@ -78,7 +78,7 @@ void CanvasWidget::panTo(QPointF widgetPos, bool ended) {
     const QPointF pos = widgetToRoot(widgetPos);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QPointF delta = pos - panLast_;
-    if (now > panTime_)
+    if (now > panTime_ && !delta.isNull())
         panVelocity_ = delta * (1000.0 / double(now - panTime_));
     panLast_ = pos;
     panTime_ = now;
