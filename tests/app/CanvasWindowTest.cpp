@@ -1,0 +1,75 @@
+#include "app/CanvasWindow.h"
+#include "canvas/WBDrawingViewController.h"
+#include "platform/Queues.h"
+#include "platform/ui/CanvasWidget.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestEnv.h"
+
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// Widget pixel for a point of the screen view.
+QPoint widgetPoint(CanvasWidget& w, QPointF screen) { return w.rootToWidget().map(screen).toPoint(); }
+
+void drag(CanvasWidget& w, std::initializer_list<QPointF> screenPoints) {
+    auto it = screenPoints.begin();
+    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, widgetPoint(w, *it));
+    for (++it; it != screenPoints.end(); ++it)
+        QTest::mouseMove(&w, widgetPoint(w, *it));
+    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, widgetPoint(w, *(screenPoints.end() - 1)));
+}
+
+QAction* action(CanvasWindow& window, const QString& name) { return window.findChild<QAction*>(name); }
+} // namespace
+
+TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
+    TestEnv env;
+    CanvasWindow window(QSizeF(1024, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& c = window.controller();
+    action(window, "Pen")->trigger();
+    EXPECT_EQ(c.toolSettings->drawingTool, "Pen");
+    c.toolSettings->lineWidth = 10;
+    drag(window.canvas(), {{200, 300}, {260, 300}, {320, 300}, {380, 300}});
+    const QPointF layerPoint = c.layerContainerView->convertFromRoot(QPointF(300, 300));
+    const Image img = c.activeImageView()->image();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(alphaAt(img, int(layerPoint.x()), int(layerPoint.y())), 255);
+    EXPECT_TRUE(c.isResizeModeOn()) << "the pen hands over to resize mode";
+    EXPECT_FALSE(action(window, "Undo")->isEnabled()) << "locked while resize mode is on";
+
+    // In resize mode a drag moves the layer; switching off writes it back.
+    drag(window.canvas(), {{500, 400}, {520, 400}, {550, 400}});
+    action(window, "Move / Zoom")->trigger();
+    EXPECT_FALSE(c.isResizeModeOn());
+    const Image moved = c.activeImageView()->image();
+    const QPointF shifted = c.layerContainerView->convertFromRoot(QPointF(300 + 50, 300));
+    EXPECT_EQ(alphaAt(moved, int(shifted.x()), int(shifted.y())), 255);
+    const QPointF before = c.layerContainerView->convertFromRoot(QPointF(205, 300));
+    EXPECT_EQ(alphaAt(moved, int(before.x()), int(before.y())), 0);
+    MainQueue::drain();
+}
+
+TEST(CanvasWindow, ToolShortcutsPickToolsAndLayerButtonsEditTheStack) {
+    TestEnv env;
+    CanvasWindow window(QSizeF(1024, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& c = window.controller();
+    struct Key {
+        QKeySequence key;
+        QString tool;
+    } keys[] = {{QKeySequence("E"), "Eraser"}, {QKeySequence("Shift+O"), "Ellipse (fill)"},
+                {QKeySequence("L"), "Line"}, {QKeySequence("F"), "Fill (bucket)"}, {QKeySequence("P"), "Pen"}};
+    for (const auto& k : keys) {
+        QTest::keySequence(&window, k.key);
+        EXPECT_EQ(c.toolSettings->drawingTool, k.tool);
+    }
+    QTest::keySequence(&window, QKeySequence("Ctrl+Shift+N"));
+    ASSERT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.activeLayerIndex, 0u);
+    MainQueue::drain();
+}
