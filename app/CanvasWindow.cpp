@@ -181,6 +181,7 @@ void CanvasWindow::pickColor(int tag) {
     const Color current = tag == 2 ? s.secondaryColor : s.primaryColor;
     const QColor c = QColorDialog::getColor(current.toQColor(), this, tag == 2 ? "Fill colour" : "Colour",
                                             QColorDialog::ShowAlphaChannel);
+    restoreFocus();
     if (!c.isValid())
         return;
     WBPanel panel;
@@ -188,10 +189,18 @@ void CanvasWindow::pickColor(int tag) {
     controller_->viewControllerDidPickColor(&panel, Color::fromQColor(c));
 }
 
+// Keyboard shortcuts must work again at once after a dialog, even where no
+// window manager hands the focus back.
+void CanvasWindow::restoreFocus() {
+    activateWindow();
+    canvas_->setFocus();
+}
+
 void CanvasWindow::pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
                               const std::function<void(int)>& apply) {
     bool ok = false;
     const int v = QInputDialog::getInt(this, title, label, value, lo, hi, 1, &ok);
+    restoreFocus();
     if (ok)
         apply(v);
 }

@@ -44,6 +44,7 @@ private:
     void refresh();
     void openScreen(const QString& identifier);
     void pickColor(int tag);
+    void restoreFocus();
     void pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
                     const std::function<void(int)>& apply);
 
