@@ -71,13 +71,14 @@ void WBDrawingViewController::redoDrawingStep() {
 
 // In resize mode the active layer is out on the resize view; loading a step
 // under it would be overwritten when the mode ends, so the commands wait.
+// A running fill would land on top of the loaded step, so they wait for it too.
 void WBDrawingViewController::undoActionTapped() {
-    if (!isResizeModeOn())
+    if (!isResizeModeOn() && !refuseWhileFilling())
         undoDrawingStep();
 }
 
 void WBDrawingViewController::redoActionTapped() {
-    if (!isResizeModeOn())
+    if (!isResizeModeOn() && !refuseWhileFilling())
         redoDrawingStep();
 }
 

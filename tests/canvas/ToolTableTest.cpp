@@ -190,6 +190,9 @@ TEST(FillOnCanvas, TheDesignTakesNoChangeWhileAFillRunsAndTheStepRecordsTheFille
         p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
     }
     v->setImage(img);
+    h.canvas->addDrawingToUndoStack(); // a step to go back to
+    MainQueue::drain();
+    ASSERT_TRUE(h.canvas->canUndo());
     h.useTool("Fill (bucket)");
     const int before = h.pushes();
     h.begin({500, 400});
@@ -201,6 +204,9 @@ TEST(FillOnCanvas, TheDesignTakesNoChangeWhileAFillRunsAndTheStepRecordsTheFille
     h.stroke({{300, 300}, {400, 300}, {420, 300}});
     h.canvas->resizeTapped();
     EXPECT_FALSE(h.canvas->isResizeModeOn());
+    const int location = h.canvas->undoStackLocation;
+    h.canvas->undoActionTapped();
+    EXPECT_EQ(h.canvas->undoStackLocation, location) << "undo waits for the fill";
     EXPECT_TRUE(dialogs->hudVisible());
     h.useTool("Fill (bucket)");
     MainQueue::drain();
