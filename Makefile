@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# Precompiled headers are only cached when ccache may ignore their timestamps.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 JOBS ?= $(shell nproc)
 
 .PHONY: deps build build-asan run test test-fast test-asan bench clean
