@@ -21,7 +21,9 @@ constexpr double kMaxExportScale = 4;
 const char* kUsage = "usage: posterly info <drawing-folder>\n"
                      "       posterly export <drawing-folder> <out.png|out.jpg>\n";
 
-void printErr(const QString& text) { std::fprintf(stderr, "posterly: %s\n", text.toLocal8Bit().constData()); }
+void printErr(const QString& text) {
+    std::fprintf(stderr, "posterly: %s\n", text.toLocal8Bit().constData());
+}
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -36,7 +38,8 @@ std::optional<DrawingFolder::ReadResult> readDesign(const QString& argument) {
         printErr(QString("\"%1\" is not a folder").arg(argument));
         return std::nullopt;
     }
-    DrawingFolder::ReadResult r = DrawingFolder::read(info.absoluteFilePath(), DrawingFolder::Recovery::ReadOnly);
+    DrawingFolder::ReadResult r =
+        DrawingFolder::read(info.absoluteFilePath(), DrawingFolder::Recovery::ReadOnly);
     if (!r.ok) {
         printErr(QString("cannot read the drawing in \"%1\": %2").arg(argument, r.error));
         return std::nullopt;

@@ -43,7 +43,8 @@ void paintStrokes(QImage& image, quint32 seed, int count) {
         p.setPen(pen);
         QPainterPath path(QPointF(rng.bounded(2048), rng.bounded(1536)));
         for (int k = 0; k < 4; ++k)
-            path.quadTo(QPointF(rng.bounded(2048), rng.bounded(1536)), QPointF(rng.bounded(2048), rng.bounded(1536)));
+            path.quadTo(QPointF(rng.bounded(2048), rng.bounded(1536)),
+                        QPointF(rng.bounded(2048), rng.bounded(1536)));
         p.drawPath(path);
     }
 }
@@ -95,7 +96,8 @@ void literalPush(const WBDrawingViewController& c, const QString& folder) {
         if (auto view = layer->imageView.lock(); view && !view->image().isNull())
             save(folder + '/' + layer->layerID + ".png",
                  [&](QIODevice* d) { return QImageWriter(d, "png").write(view->image().qimage()); });
-    save(folder + "/layers.txt", [&](QIODevice* d) { return d->write(LayerListArchive::encode(c.layers)) >= 0; });
+    save(folder + "/layers.txt",
+         [&](QIODevice* d) { return d->write(LayerListArchive::encode(c.layers)) >= 0; });
 }
 
 double seconds(std::chrono::steady_clock::time_point since) {
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
     if (ours == reporter.msPerPush.end() || literal == reporter.msPerPush.end())
         return 0; // filtered run
     const double ratio = literal->second / ours->second;
-    std::printf("UI-thread time per push: literal %.2f ms, ours %.3f ms, literal/ours = %.0fx%s\n", literal->second,
-                ours->second, ratio, ratio < kTarget ? ": BELOW TARGET" : "");
+    std::printf("UI-thread time per push: literal %.2f ms, ours %.3f ms, literal/ours = %.0fx%s\n",
+                literal->second, ours->second, ratio, ratio < kTarget ? ": BELOW TARGET" : "");
     return ratio < kTarget ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 
 #include <QtGui/QPainter>
 
-ActivityIndicatorView::ActivityIndicatorView() : View(QRectF(0, 0, kSide, kSide)) { setUserInteractionEnabled(false); }
+ActivityIndicatorView::ActivityIndicatorView() : View(QRectF(0, 0, kSide, kSide)) {
+    setUserInteractionEnabled(false);
+}
 
 void ActivityIndicatorView::drawContent(QPainter& painter) const {
     // Twelve spokes, fading round the circle.

@@ -24,5 +24,6 @@ public:
     virtual void viewControllerDidPickTool(WBDrawingViewController*, const QString&) {}
     virtual void viewControllerDidPickBrush(WBDrawingViewController*, const QString&) {}
     virtual void viewControllerDidPickPicture(WBDrawingViewController*, const Image&) {}
-    virtual void viewControllerDidAddLayer(WBDrawingViewController*, const std::shared_ptr<WBDrawingLayer>&) {}
+    virtual void viewControllerDidAddLayer(WBDrawingViewController*, const std::shared_ptr<WBDrawingLayer>&) {
+    }
 };

@@ -22,7 +22,8 @@ const QString kDeleteDrawing = "Delete Drawing";
 const QString kOk = "OK";
 const QString kLoadProblemsTitle = "Some parts of this drawing could not be read";
 const QString kSaveFailedTitle = "The drawing could not be saved";
-const QString kSaveFailedMessage = "Nothing was changed on disk. Check that there is free space and try again.";
+const QString kSaveFailedMessage =
+    "Nothing was changed on disk. Check that there is free space and try again.";
 constexpr double kTeardownAfterSave = 5.0;
 constexpr double kTeardownAfterDelete = 4.0;
 constexpr int kLeftoverViewTags[] = {84, 85, 99, 98};
@@ -32,7 +33,9 @@ void setAutosaveName(const QString& name) {
     UserDefaults::standard().synchronize();
 }
 
-int wholePoints(double v) { return v > 0 ? int(v) : 0; }
+int wholePoints(double v) {
+    return v > 0 ? int(v) : 0;
+}
 
 // A dialog's answer reaches the canvas only while the canvas exists.
 std::function<void(const QString&)> answerWhileAlive(const WBDrawingViewController& canvas,
@@ -48,13 +51,17 @@ std::function<void(const QString&)> answerWhileAlive(const WBDrawingViewControll
 
 // --- Paths -------------------------------------------------------------------
 
-QString WBDrawingViewController::drawingsDirectory() const { return DrawingFolder::drawingsDirectory(); }
+QString WBDrawingViewController::drawingsDirectory() const {
+    return DrawingFolder::drawingsDirectory();
+}
 
 QString WBDrawingViewController::photoDirectory() const {
     return drawingID.isEmpty() ? QString() : DrawingFolder::directoryFor(drawingID);
 }
 
-QString WBDrawingViewController::backupDirectory() const { return DrawingFolder::backupDirectory(); }
+QString WBDrawingViewController::backupDirectory() const {
+    return DrawingFolder::backupDirectory();
+}
 
 // --- Open --------------------------------------------------------------------
 
@@ -62,7 +69,8 @@ void WBDrawingViewController::initializeDrawing() {
     loadWarnings.clear();
     if (!drawingID.isEmpty() && photoDirectory().isEmpty()) {
         // A name that is not a drawing folder's is never followed into a path.
-        loadWarnings << QString("The drawing \"%1\" could not be opened: its name is not valid.").arg(drawingID);
+        loadWarnings
+            << QString("The drawing \"%1\" could not be opened: its name is not valid.").arg(drawingID);
         drawingID.clear();
     }
     FolderWriteQueue::waitForAll(); // an auto-save or step of an earlier canvas may still be writing
@@ -78,7 +86,7 @@ void WBDrawingViewController::initializeDrawing() {
     // version an interrupted save was recovered from) are gone.
     resetUndoStack();
     addDrawingToUndoStack();
-    undoPushCount = 0;
+    undoPushCount = 0; // it counts the pushes of the user's changes
     stateChanged();
     if (!loadWarnings.isEmpty())
         Dialogs::shared().alert(kLoadProblemsTitle, loadWarnings.join('\n'), {kOk}, [](const QString&) {});
@@ -97,7 +105,8 @@ void WBDrawingViewController::loadDrawingFromID() {
 }
 
 void WBDrawingViewController::loadDrawingLayers(const QString& folder) {
-    DrawingFolder::ReadResult r = DrawingFolder::read(folder, DrawingFolder::Recovery::Repair, Screen::mainScale());
+    DrawingFolder::ReadResult r =
+        DrawingFolder::read(folder, DrawingFolder::Recovery::Repair, Screen::mainScale());
     loadWarnings << r.warnings;
     if (!r.ok) {
         Log::write(QString("could not load \"%1\": %2").arg(folder, r.error));
@@ -128,9 +137,13 @@ void WBDrawingViewController::showLoadedLayers(DrawingSnapshot design) {
 
 // --- Write -------------------------------------------------------------------
 
-DrawingSnapshot WBDrawingViewController::snapshotOfDrawing() const { return DrawingSnapshot::of(layers, drawingTitle); }
+DrawingSnapshot WBDrawingViewController::snapshotOfDrawing() const {
+    return DrawingSnapshot::of(layers, drawingTitle);
+}
 
-bool WBDrawingViewController::saveCurrentDrawing() { return saveDrawingToDirectorySaveFlatCopy(photoDirectory(), true); }
+bool WBDrawingViewController::saveCurrentDrawing() {
+    return saveDrawingToDirectorySaveFlatCopy(photoDirectory(), true);
+}
 
 bool WBDrawingViewController::saveDrawingToDirectorySaveFlatCopy(const QString& folder, bool saveFlatCopy) {
     if (folder.isEmpty())
@@ -138,15 +151,17 @@ bool WBDrawingViewController::saveDrawingToDirectorySaveFlatCopy(const QString& 
     // Undo steps live inside the design's folder and the auto-save may be
     // writing: nothing queued may touch the folder while it is moved aside.
     FolderWriteQueue::waitForAll();
-    return DrawingFolder::write(folder, snapshotOfDrawing(), saveFlatCopy ? getFlattenedImageOfDrawing() : Image());
+    return DrawingFolder::write(folder, snapshotOfDrawing(),
+                                saveFlatCopy ? getFlattenedImageOfDrawing() : Image());
 }
 
 void WBDrawingViewController::autoSaveCurrentDrawing() {
     // Encoded off the user-interface thread from a snapshot of this moment;
     // the write queue keeps it ahead of any later removal of the backup.
-    FolderWriteQueue::post([folder = backupDirectory(), design = snapshotOfDrawing(), geometry = flattenGeometry()] {
-        DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
-    });
+    FolderWriteQueue::post(
+        [folder = backupDirectory(), design = snapshotOfDrawing(), geometry = flattenGeometry()] {
+            DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
+        });
 }
 
 bool WBDrawingViewController::saveFlatDrawing(const QString& path) {
@@ -157,8 +172,9 @@ bool WBDrawingViewController::saveFlatDrawing(const QString& path) {
 FlattenGeometry WBDrawingViewController::flattenGeometry() const {
     const double scale = Screen::mainScale();
     const QRectF band = touchView->frame();
-    const QRect points(wholePoints(-layerContainerView->frame().x()), wholePoints(VisibleDrawingRect::saveViewOriginY),
-                       wholePoints(band.width()), wholePoints(band.height()));
+    const QRect points(wholePoints(-layerContainerView->frame().x()),
+                       wholePoints(VisibleDrawingRect::saveViewOriginY), wholePoints(band.width()),
+                       wholePoints(band.height()));
     const QRect pixels(int(points.x() * scale), int(points.y() * scale), int(points.width() * scale),
                        int(points.height() * scale));
     return {layerContainerView->bounds().size(), scale, pixels};
@@ -168,7 +184,9 @@ Image WBDrawingViewController::getFlattenedImageOfDrawing() const {
     return flattenDrawing(snapshotOfDrawing(), flattenGeometry());
 }
 
-Image WBDrawingViewController::cropImageRect(const Image& image, const QRect& rect) const { return cropImage(image, rect); }
+Image WBDrawingViewController::cropImageRect(const Image& image, const QRect& rect) const {
+    return cropImage(image, rect);
+}
 
 // --- Delete ------------------------------------------------------------------
 
@@ -206,10 +224,11 @@ void WBDrawingViewController::saveDrawingTapped() {
 
 void WBDrawingViewController::cancelDrawingTapped() {
     // The tablet sheet's extra "Cancel" and the cancel button do the same: nothing.
-    Dialogs::shared().alert(kCancelQuestion, QString(), {kYes, kCancel}, answerWhileAlive(*this, [this](const QString& b) {
-        if (b == kYes)
-            MainQueue::post(whileAlive([this] { cancelChanges(); }));
-    }));
+    Dialogs::shared().alert(kCancelQuestion, QString(), {kYes, kCancel},
+                            answerWhileAlive(*this, [this](const QString& b) {
+                                if (b == kYes)
+                                    MainQueue::post(whileAlive([this] { cancelChanges(); }));
+                            }));
 }
 
 void WBDrawingViewController::cancelChanges() {

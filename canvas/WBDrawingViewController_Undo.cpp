@@ -8,7 +8,9 @@ namespace {
 constexpr double kBusyIndicatorScale = 6.5;
 }
 
-QString WBDrawingViewController::undoFilesDirectory() const { return DrawingFolder::undoDirectory(photoDirectory()); }
+QString WBDrawingViewController::undoFilesDirectory() const {
+    return DrawingFolder::undoDirectory(photoDirectory());
+}
 
 void WBDrawingViewController::resetUndoStack() {
     undoHistory.setDirectory(undoFilesDirectory());
@@ -17,7 +19,9 @@ void WBDrawingViewController::resetUndoStack() {
     undoStackCount = 0;
 }
 
-void WBDrawingViewController::deletePersistedUndoCopies() { undoHistory.deleteAll(); }
+void WBDrawingViewController::deletePersistedUndoCopies() {
+    undoHistory.deleteAll();
+}
 
 void WBDrawingViewController::addDrawingToUndoStack() {
     showBusyIndicator();
@@ -82,7 +86,9 @@ void WBDrawingViewController::redoActionTapped() {
         redoDrawingStep();
 }
 
-bool WBDrawingViewController::canUndo() const { return !isResizeModeOn() && undoStackLocation > 0; }
+bool WBDrawingViewController::canUndo() const {
+    return !isResizeModeOn() && undoStackLocation > 0;
+}
 
 bool WBDrawingViewController::canRedo() const {
     return !isResizeModeOn() && undoStackLocation < undoStackCount - 1;
@@ -99,6 +105,7 @@ void WBDrawingViewController::showBusyIndicator() {
 }
 
 void WBDrawingViewController::hideBusyIndicator() {
-    if (View* indicator = screenView->viewWithTag(kBusyIndicatorTag); indicator && indicator != screenView.get())
+    if (View* indicator = screenView->viewWithTag(kBusyIndicatorTag);
+        indicator && indicator != screenView.get())
         indicator->removeFromSuperview();
 }

@@ -23,12 +23,18 @@ void step(const QString& what) {
         g_hook(what);
 }
 
-bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool exists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
 // Only plain files are opened: a pipe or device in a folder would block or never end.
-bool isPlainFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool isPlainFile(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
-QString fileIn(const QString& folder, const char* name) { return folder + '/' + QLatin1String(name); }
+QString fileIn(const QString& folder, const char* name) {
+    return folder + '/' + QLatin1String(name);
+}
 
 // A layer name as it may appear in a message: short and on one line.
 QString shownName(const QString& name) {
@@ -77,7 +83,8 @@ Image readLayerImage(const QString& path, QSize* pixelSize, QString* problem) {
     }
     if (size.width() > DrawingFolder::kMaxImageSide || size.height() > DrawingFolder::kMaxImageSide ||
         qint64(size.width()) * size.height() > DrawingFolder::kMaxImagePixels) {
-        *problem = QString("%1 x %2 pixels is larger than a layer can be").arg(size.width()).arg(size.height());
+        *problem =
+            QString("%1 x %2 pixels is larger than a layer can be").arg(size.width()).arg(size.height());
         return {};
     }
     QImage image;
@@ -93,7 +100,8 @@ Image readLayerImage(const QString& path, QSize* pixelSize, QString* problem) {
 // neither works (the caller then encodes).
 bool reuseFile(const QString& source, const QString& target) {
     std::error_code ec;
-    const std::filesystem::path from(source.toStdString()), to(target.toStdString());
+    const std::filesystem::path from(QFile::encodeName(source).constData()),
+        to(QFile::encodeName(target).constData());
     std::filesystem::remove(to, ec);
     std::filesystem::create_hard_link(from, to, ec);
     if (!ec)
@@ -104,10 +112,12 @@ bool reuseFile(const QString& source, const QString& target) {
     return DrawingFolder::writeFileAtomically(target, in.readAll());
 }
 
-bool writeLayerImage(const QString& path, const QString& layerID, const Image& image, DrawingFolder::PngReuse* reuse) {
+bool writeLayerImage(const QString& path, const QString& layerID, const Image& image,
+                     DrawingFolder::PngReuse* reuse) {
     const qint64 key = image.qimage().cacheKey();
     if (reuse) {
-        if (auto source = reuse->sourceFor(layerID, key); source && exists(*source) && reuseFile(*source, path)) {
+        if (auto source = reuse->sourceFor(layerID, key);
+            source && exists(*source) && reuseFile(*source, path)) {
             step("commit:" + QFileInfo(path).fileName());
             reuse->remember(layerID, key, path);
             return true;
@@ -130,11 +140,17 @@ void undoFailedWrite(const QString& folder, const QString& bak, bool hadOld) {
 
 namespace DrawingFolder {
 
-QString drawingsDirectory() { return DocumentsFolder::path() + '/' + QLatin1String(kDrawingsFolderName); }
+QString drawingsDirectory() {
+    return DocumentsFolder::path() + '/' + QLatin1String(kDrawingsFolderName);
+}
 
-QString backupDirectory() { return drawingsDirectory() + '/' + QLatin1String(kBackupName); }
+QString backupDirectory() {
+    return drawingsDirectory() + '/' + QLatin1String(kBackupName);
+}
 
-bool isDrawingFolderName(const QString& name) { return Uuid::isUuidString(name); }
+bool isDrawingFolderName(const QString& name) {
+    return Uuid::isUuidString(name);
+}
 
 QString directoryFor(const QString& name) {
     if (name == QLatin1String(kBackupName))
@@ -146,7 +162,9 @@ QString directoryFor(const QString& name) {
     return drawingsDirectory() + '/' + name;
 }
 
-QString bakTwin(const QString& folder) { return folder.isEmpty() ? QString() : folder + "_bak"; }
+QString bakTwin(const QString& folder) {
+    return folder.isEmpty() ? QString() : folder + "_bak";
+}
 
 QString undoDirectory(const QString& folder) {
     return folder.isEmpty() ? QString() : folder + '/' + QLatin1String(kUndoFolderName);
@@ -241,7 +259,8 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
             continue;
         const QString path = layerImagePath(source, layer->layerID);
         if (path.isEmpty()) {
-            r.warnings << QString("Layer \"%1\" was skipped: its id is not valid.").arg(shownName(layer->layerName));
+            r.warnings
+                << QString("Layer \"%1\" was skipped: its id is not valid.").arg(shownName(layer->layerName));
             continue;
         }
         layer->imageView.reset();
@@ -406,6 +425,8 @@ bool restoreAutoSave(const QString& name) {
     return true;
 }
 
-void setFileOperationHook(std::function<void(const QString&)> hook) { g_hook = std::move(hook); }
+void setFileOperationHook(std::function<void(const QString&)> hook) {
+    g_hook = std::move(hook);
+}
 
 } // namespace DrawingFolder

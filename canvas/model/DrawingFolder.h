@@ -98,7 +98,8 @@ private:
 // Rewrites the folder with the design (and "flat.png" when flat is not null),
 // crash-safely as described above. Runs on any thread. False, with the old
 // content left in place, when something could not be written.
-bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat, PngReuse* reuse = nullptr);
+bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat,
+           PngReuse* reuse = nullptr);
 
 // Writes bytes or an image ("png", or "jpeg" at quality 100) to a temporary
 // name and renames it into place.

@@ -13,8 +13,8 @@
 // side writes. Taking one is cheap, and it can be written or flattened on any
 // thread while the user goes on drawing.
 struct DrawingSnapshot {
-    WBDrawingLayerList layers;  // stack order, index 0 is the top; no image views
-    std::vector<Image> images;  // one per layer, null for a layer without an image
+    WBDrawingLayerList layers; // stack order, index 0 is the top; no image views
+    std::vector<Image> images; // one per layer, null for a layer without an image
     std::optional<QString> title;
 
     // Copies the records (dropping their views) and the images of the views.

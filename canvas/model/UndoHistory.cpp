@@ -6,7 +6,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
-UndoHistory::UndoHistory() : reuse_(std::make_shared<DrawingFolder::PngReuse>()), alive_(std::make_shared<int>(0)) {}
+UndoHistory::UndoHistory()
+    : reuse_(std::make_shared<DrawingFolder::PngReuse>()), alive_(std::make_shared<int>(0)) {}
 
 UndoHistory::~UndoHistory() = default;
 

@@ -16,7 +16,9 @@ using namespace storage_fixtures;
 namespace {
 const QString kId = "7D3A1F20-4B6C-4E8D-9F01-23456789ABCD";
 
-QString folderFor(const TestEnv&) { return DrawingFolder::drawingsDirectory() + '/' + kId; }
+QString folderFor(const TestEnv&) {
+    return DrawingFolder::drawingsDirectory() + '/' + kId;
+}
 
 QByteArray pngBytes(const Image& image) {
     QByteArray bytes;
@@ -52,8 +54,8 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
     qToBigEndian(height, ihdr.data() + 4);
     ihdr[8] = 8; // bit depth
     ihdr[9] = 6; // RGBA
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00", 4)) +
-           pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+           pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00", 4)) + pngChunk("IEND", {});
 }
 
 // A layer list whose only element is the list itself.
@@ -73,9 +75,9 @@ TEST(DrawingFolder, RoundTripKeepsRecordsPixelsAndTitle) {
     ASSERT_TRUE(DrawingFolder::write(folder, a, picture(9, QSize(40, 30))));
 
     EXPECT_EQ(entries(folder), QStringList({"0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10.png",
-                                            "C3D4E5F6-0718-4293-A4B5-C6D7E8F90A12.png", "flat.png", "layers.txt",
-                                            "title.txt"}));
-    EXPECT_EQ(fileBytes(folder + "/title.txt"), a.title->toUtf8()); // no terminator
+                                            "C3D4E5F6-0718-4293-A4B5-C6D7E8F90A12.png", "flat.png",
+                                            "layers.txt", "title.txt"}));
+    EXPECT_EQ(fileBytes(folder + "/title.txt"), a.title->toUtf8());          // no terminator
     EXPECT_TRUE(fileBytes(folder + "/flat.png").startsWith("\xFF\xD8\xFF")); // JPEG content
     EXPECT_FALSE(QFileInfo::exists(DrawingFolder::bakTwin(folder)));
 
@@ -93,8 +95,9 @@ TEST(DrawingFolder, ARewriteLeavesOnlyTheNewContent) {
     ASSERT_TRUE(QDir().mkpath(folder + "/undo/0"));
     ASSERT_TRUE(DrawingFolder::write(folder, designB(), Image()));
 
-    EXPECT_EQ(entries(folder), QStringList({"0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10.png",
-                                            "9E8D7C6B-5A49-4382-9170-6F5E4D3C2B13.png", "layers.txt", "title.txt"}));
+    EXPECT_EQ(entries(folder),
+              QStringList({"0B6F3C7E-1D2A-4E55-9A41-6F0C2B7D8E10.png",
+                           "9E8D7C6B-5A49-4382-9170-6F5E4D3C2B13.png", "layers.txt", "title.txt"}));
     EXPECT_TRUE(sameDesign(DrawingFolder::read(folder).design, designB()));
 }
 
@@ -142,9 +145,9 @@ TEST(DrawingFolder, DamagedFilesOpenAsMuchAsIsSound) {
         const char* name;
         std::function<void(const QString& folder)> damage;
         bool listReadable;
-        int layers;         // layers read
-        int warnings;       // at least this many warnings
-        bool topHasPicture; // the top layer's picture was read
+        int layers;            // layers read
+        int warnings;          // at least this many warnings
+        bool topHasPicture;    // the top layer's picture was read
         const char* said = ""; // a warning says this
     };
     auto travelling = [&] {
@@ -153,10 +156,11 @@ TEST(DrawingFolder, DamagedFilesOpenAsMuchAsIsSound) {
         return LayerListArchive::encode(d.layers);
     };
     const std::vector<Case> cases = {
-        {"truncated list", [&](const QString& f) { putFile(f + "/layers.txt", goodList.left(goodList.size() / 2)); },
-         false, 0, 0, false},
-        {"wrong magic", [&](const QString& f) { putFile(f + "/layers.txt", "hello, this is no layer list"); }, false, 0,
+        {"truncated list",
+         [&](const QString& f) { putFile(f + "/layers.txt", goodList.left(goodList.size() / 2)); }, false, 0,
          0, false},
+        {"wrong magic", [&](const QString& f) { putFile(f + "/layers.txt", "hello, this is no layer list"); },
+         false, 0, 0, false},
         {"empty list file", [&](const QString& f) { putFile(f + "/layers.txt", ""); }, false, 0, 0, false},
         {"list is a folder",
          [&](const QString& f) {
@@ -164,22 +168,28 @@ TEST(DrawingFolder, DamagedFilesOpenAsMuchAsIsSound) {
              QDir().mkpath(f + "/layers.txt");
          },
          false, 0, 0, false},
-        {"cyclic list", [&](const QString& f) { putFile(f + "/layers.txt", cyclicLayerList()); }, false, 0, 0, false},
-        {"traversal layer id", [&](const QString& f) { putFile(f + "/layers.txt", travelling()); }, true, 2, 1, true},
-        {"corrupt picture", [&](const QString& f) { putFile(f + '/' + topId + ".png", "\x89PNG\r\n\x1a\ngarbage"); },
-         true, 3, 1, false},
+        {"cyclic list", [&](const QString& f) { putFile(f + "/layers.txt", cyclicLayerList()); }, false, 0, 0,
+         false},
+        {"traversal layer id", [&](const QString& f) { putFile(f + "/layers.txt", travelling()); }, true, 2,
+         1, true},
+        {"corrupt picture",
+         [&](const QString& f) { putFile(f + '/' + topId + ".png", "\x89PNG\r\n\x1a\ngarbage"); }, true, 3, 1,
+         false},
         {"truncated picture",
          [&](const QString& f) {
              const QByteArray png = pngBytes(picture(5, QSize(300, 200)));
              putFile(f + '/' + topId + ".png", png.left(png.size() / 2));
          },
          true, 3, 1, false},
-        {"huge side", [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(100000, 8)); }, true, 3,
-         1, false, "100000 x 8 pixels is larger than a layer can be"},
-        {"huge area", [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(12000, 12000)); }, true,
-         3, 1, false, "12000 x 12000 pixels is larger than a layer can be"},
-        {"missing picture", [&](const QString& f) { QFile::remove(f + '/' + topId + ".png"); }, true, 3, 0, false},
-        {"title not UTF-8", [&](const QString& f) { putFile(f + "/title.txt", "caf\xE9\xFF"); }, true, 3, 1, true},
+        {"huge side", [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(100000, 8)); },
+         true, 3, 1, false, "100000 x 8 pixels is larger than a layer can be"},
+        {"huge area",
+         [&](const QString& f) { putFile(f + '/' + topId + ".png", pngHeaderOnly(12000, 12000)); }, true, 3,
+         1, false, "12000 x 12000 pixels is larger than a layer can be"},
+        {"missing picture", [&](const QString& f) { QFile::remove(f + '/' + topId + ".png"); }, true, 3, 0,
+         false},
+        {"title not UTF-8", [&](const QString& f) { putFile(f + "/title.txt", "caf\xE9\xFF"); }, true, 3, 1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +277,7 @@ TEST(DrawingFolder, UnchangedPicturesAreReusedExactly) {
     for (const QString& name : entries(base + "plain"))
         EXPECT_EQ(fileBytes(base + "1/" + name), fileBytes(base + "plain/" + name)) << name.toStdString();
     const QString kept = "/C3D4E5F6-0718-4293-A4B5-C6D7E8F90A12.png";
-    EXPECT_TRUE(std::filesystem::equivalent((base + "1" + kept).toStdString(), (base + "0" + kept).toStdString()));
+    EXPECT_TRUE(
+        std::filesystem::equivalent((base + "1" + kept).toStdString(), (base + "0" + kept).toStdString()));
     EXPECT_TRUE(sameDesign(DrawingFolder::read(base + "1").design, next));
 }

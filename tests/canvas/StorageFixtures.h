@@ -64,13 +64,15 @@ inline ::testing::AssertionResult sameDesign(const DrawingSnapshot& actual, cons
                << "title " << actual.title.value_or("<none>").toStdString() << " instead of "
                << expected.title.value_or("<none>").toStdString();
     if (actual.layers.size() != expected.layers.size())
-        return ::testing::AssertionFailure() << actual.layers.size() << " layers instead of " << expected.layers.size();
+        return ::testing::AssertionFailure()
+               << actual.layers.size() << " layers instead of " << expected.layers.size();
     for (std::size_t i = 0; i < expected.layers.size(); ++i) {
         const auto &a = *actual.layers[i], &e = *expected.layers[i];
         if (a.layerID != e.layerID || a.layerName != e.layerName || a.visible != e.visible ||
             a.transparency != e.transparency)
-            return ::testing::AssertionFailure() << "layer " << i << " record differs (" << a.layerID.toStdString()
-                                                 << " " << a.layerName.toStdString() << ")";
+            return ::testing::AssertionFailure()
+                   << "layer " << i << " record differs (" << a.layerID.toStdString() << " "
+                   << a.layerName.toStdString() << ")";
         const Image& ai = i < actual.images.size() ? actual.images[i] : Image();
         const Image& ei = i < expected.images.size() ? expected.images[i] : Image();
         if (ai.isNull() != ei.isNull())

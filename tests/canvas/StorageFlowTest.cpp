@@ -31,7 +31,9 @@ ScriptedDialogs& scriptedDialogs() {
     return ref;
 }
 
-QString folder() { return DrawingFolder::directoryFor(kId); }
+QString folder() {
+    return DrawingFolder::directoryFor(kId);
+}
 
 // A picture of the whole layer area in one colour.
 Image filled(const WBDrawingViewController& c, QColor colour) {
@@ -106,7 +108,8 @@ TEST(StorageFlow, ADamagedDesignOpensWithWarningsAndIsNotOverwritten) {
     auto c = openCanvas(kId);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, "Some parts of this drawing could not be read");
-    EXPECT_TRUE(dialogs.shown()[0].message.contains("Brush Layer #2")) << dialogs.shown()[0].message.toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].message.contains("Brush Layer #2"))
+        << dialogs.shown()[0].message.toStdString();
     ASSERT_EQ(c->layers.size(), 3u);
     EXPECT_TRUE(c->layers[0]->imageView.lock()->image().isNull());
 
@@ -148,7 +151,7 @@ TEST(StorageFlow, SavingWritesTheDesignReportsAndTearsDownLater) {
         if (!l->imageView.lock()->image().isNull())
             expected << l->layerID + ".png";
     expected.sort();
-    EXPECT_EQ(entries(f), expected); // no undo folder, no PNG of the replaced layers
+    EXPECT_EQ(entries(f), expected);   // no undo folder, no PNG of the replaced layers
     EXPECT_EQ(expected.size(), 3 + 4); // four of the five layers have pictures
     EXPECT_EQ(fileBytes(f + "/title.txt"), "Sommerfest");
     EXPECT_TRUE(fileBytes(f + "/flat.png").startsWith("\xFF\xD8\xFF"));
@@ -216,7 +219,10 @@ TEST(StorageFlow, CroppingKeepsTheOverlapOnly) {
     struct Case {
         QRect rect;
         QSize size;
-    } cases[] = {{{10, 5, 20, 10}, {20, 10}}, {{90, 40, 50, 50}, {10, 10}}, {{200, 0, 10, 10}, {0, 0}}, {{-5, -5, 10, 10}, {5, 5}}};
+    } cases[] = {{{10, 5, 20, 10}, {20, 10}},
+                 {{90, 40, 50, 50}, {10, 10}},
+                 {{200, 0, 10, 10}, {0, 0}},
+                 {{-5, -5, 10, 10}, {5, 5}}};
     for (const auto& k : cases) {
         const Image part = c->cropImageRect(img, k.rect);
         EXPECT_EQ(part.pixelSize(), k.size);
@@ -260,7 +266,8 @@ TEST(StorageFlow, CancelAndDeleteFlows) {
         dialogs.queueAlertAnswer(k.answer);
         k.del ? c->deleteDrawingTapped() : c->cancelDrawingTapped();
         EXPECT_EQ(dialogs.shown().back().title,
-                  k.del ? "Delete the current drawing?" : "You are closing project. You will lose all changes. Are you sure?");
+                  k.del ? "Delete the current drawing?"
+                        : "You are closing project. You will lose all changes. Are you sure?");
         MainQueue::drain();
         EXPECT_EQ(reports.calls, k.report.isEmpty() ? QStringList() : QStringList(k.report));
         EXPECT_EQ(QFileInfo::exists(f), k.folderRemains);

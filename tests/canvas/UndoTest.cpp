@@ -41,10 +41,18 @@ Played play(WBDrawingViewController& c, const std::string& script) {
             c.toolSettings->drawingTool = "Eraser";
             stroke(c, y, 250, 450); // over the last pen stroke
             break;
-        case 'L': c.addNewLayer(); break;
-        case '1': c.activeLayerIndex = 1; break;
-        case 'U': c.undoActionTapped(); break;
-        case 'R': c.redoActionTapped(); break;
+        case 'L':
+            c.addNewLayer();
+            break;
+        case '1':
+            c.activeLayerIndex = 1;
+            break;
+        case 'U':
+            c.undoActionTapped();
+            break;
+        case 'R':
+            c.redoActionTapped();
+            break;
         }
         for (int step = before + 1; step <= c.undoStackLocation && action != 'R'; ++step)
             run.stepStacks[step] = stackText(c);
