@@ -228,7 +228,7 @@ public:
     int odgodaAutoSave = 0;
     bool shouldBlockTouch = false;
     bool presentingScreen = false; // another screen is shown over the canvas
-    int undoPushCount = 0;         // undo pushes since the design opened (step 0 not counted)
+    int undoPushCount = 0;         // undo pushes so far (step 0 of the opened design included)
     QString toolTitle;             // what the tool title label shows
 
     // Process-wide first-run overlay state: 2 while shown, otherwise 1.

@@ -86,7 +86,6 @@ void WBDrawingViewController::initializeDrawing() {
     // version an interrupted save was recovered from) are gone.
     resetUndoStack();
     addDrawingToUndoStack();
-    undoPushCount = 0; // it counts the pushes of the user's changes
     stateChanged();
     if (!loadWarnings.isEmpty())
         Dialogs::shared().alert(kLoadProblemsTitle, loadWarnings.join('\n'), {kOk}, [](const QString&) {});
