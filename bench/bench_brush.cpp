@@ -3,6 +3,7 @@
 // the snapshot, against the literal way (each move opens a full-size
 // context, draws the whole snapshot, stamps, and takes the result as the
 // new snapshot). Both must end with the same pixels.
+#include "bench/BenchSupport.h"
 #include "platform/ImageView.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
@@ -21,14 +22,7 @@ namespace {
 const QSizeF kLayer(2048, 1536);
 constexpr int kMoves = 200;
 
-std::vector<QPointF> strokePoints() {
-    std::vector<QPointF> pts;
-    for (int i = 0; i <= kMoves + 1; ++i) {
-        const double t = i / double(kMoves);
-        pts.emplace_back(100 + 1800 * t, 768 + 500 * std::sin(t * 9));
-    }
-    return pts;
-}
+std::vector<QPointF> strokePoints() { return bench::sineStroke(kMoves, 9); }
 
 WBToolSettings settings() {
     WBToolSettings s;
@@ -86,32 +80,21 @@ Image runLiteral(const std::vector<QPointF>& pts) {
     };
     for (std::size_t i = 1; i < pts.size(); ++i)
         stampAt(pts[i]);
-    QImage layer(px, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setOpacity(s.strokeOpacity());
-    p.drawImage(0, 0, snapshot);
-    p.end();
-    return Image(layer);
-}
-
-void perMove(benchmark::State& state) {
-    state.counters["per_move_us"] = benchmark::Counter(
-        double(kMoves) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return bench::compositeOntoEmptyLayer(snapshot, px, s.strokeOpacity());
 }
 
 void BM_Brush_Ours(benchmark::State& state) {
     const auto pts = strokePoints();
     for (auto _ : state)
         benchmark::DoNotOptimize(runOurs(pts));
-    perMove(state);
+    bench::reportPerMove(state, kMoves);
 }
 
 void BM_Brush_Literal(benchmark::State& state) {
     const auto pts = strokePoints();
     for (auto _ : state)
         benchmark::DoNotOptimize(runLiteral(pts));
-    perMove(state);
+    bench::reportPerMove(state, kMoves);
 }
 
 BENCHMARK(BM_Brush_Ours)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // draws the new one, against the literal way (each move opens a fresh
 // full-size context and draws the shape into it). Both must end with the
 // same pixels.
+#include "bench/BenchSupport.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "tools/WBShapeTools.h"
@@ -72,32 +73,21 @@ Image runLiteral(const std::vector<QPointF>& pts) {
         p.end();
         scratch = img;
     }
-    QImage layer(px, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setOpacity(s.strokeOpacity());
-    p.drawImage(0, 0, scratch);
-    p.end();
-    return Image(layer);
-}
-
-void perMove(benchmark::State& state) {
-    state.counters["per_move_us"] = benchmark::Counter(
-        double(kMoves) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return bench::compositeOntoEmptyLayer(scratch, px, s.strokeOpacity());
 }
 
 void BM_EllipseFill_Ours(benchmark::State& state) {
     const auto pts = dragPoints();
     for (auto _ : state)
         benchmark::DoNotOptimize(runOurs(pts));
-    perMove(state);
+    bench::reportPerMove(state, kMoves);
 }
 
 void BM_EllipseFill_Literal(benchmark::State& state) {
     const auto pts = dragPoints();
     for (auto _ : state)
         benchmark::DoNotOptimize(runLiteral(pts));
-    perMove(state);
+    bench::reportPerMove(state, kMoves);
 }
 
 BENCHMARK(BM_EllipseFill_Ours)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // which repaints only what a move changed, against the literal way of doing
 // each move (open a full-size context, draw the snapshot, stroke the whole
 // unbaked path). Both must end with the same pixels.
+#include "bench/BenchSupport.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "tools/WBPenTool.h"
@@ -19,14 +20,7 @@ namespace {
 const QSizeF kLayer(2048, 1536);
 constexpr int kMoves = 300;
 
-std::vector<QPointF> strokePoints() {
-    std::vector<QPointF> pts;
-    for (int i = 0; i <= kMoves + 1; ++i) {
-        const double t = i / double(kMoves);
-        pts.emplace_back(100 + 1800 * t, 768 + 500 * std::sin(t * 12));
-    }
-    return pts;
-}
+std::vector<QPointF> strokePoints() { return bench::sineStroke(kMoves, 12); }
 
 WBToolSettings settings() {
     WBToolSettings s;
@@ -103,13 +97,7 @@ struct LiteralPen {
             move(pts[i - 1], pts[i]);
         add(pts[pts.size() - 2], pts.back());
         draw();
-        QImage layer(pixelSizeFor(kLayer, 1), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        QPainter p(&layer);
-        p.setOpacity(s.strokeOpacity());
-        p.drawImage(0, 0, scratch);
-        p.end();
-        return Image(layer);
+        return bench::compositeOntoEmptyLayer(scratch, pixelSizeFor(kLayer, 1), s.strokeOpacity());
     }
 };
 
@@ -117,8 +105,7 @@ void BM_Stroke_Ours(benchmark::State& state) {
     const auto pts = strokePoints();
     for (auto _ : state)
         benchmark::DoNotOptimize(runOurs(pts));
-    state.counters["per_move_us"] =
-        benchmark::Counter(double(kMoves) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::reportPerMove(state, kMoves);
 }
 
 void BM_Stroke_Literal(benchmark::State& state) {
@@ -127,8 +114,7 @@ void BM_Stroke_Literal(benchmark::State& state) {
         LiteralPen pen;
         benchmark::DoNotOptimize(pen.run(pts));
     }
-    state.counters["per_move_us"] =
-        benchmark::Counter(double(kMoves) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::reportPerMove(state, kMoves);
 }
 
 BENCHMARK(BM_Stroke_Ours)->Unit(benchmark::kMillisecond);

@@ -48,19 +48,24 @@ void WBRectangleStrokeTool::drawRectangleFromPointToPoint(QPointF from, QPointF 
     });
 }
 
-void WBRectangleFillTool::drawRectangleFromPointToPoint(QPointF from, QPointF to) {
+void WBShapeTool::drawFilledShape(QPointF from, QPointF to,
+                                  const std::function<void(QPainter&, const QRectF&)>& shape) {
     const QRectF r = spannedRect(from, to);
     const QRectF inner = insetRect(r, fillInset());
     drawShape(from, to, [&](QPainter& p) {
         const QPen outline = p.pen();
         if (!inner.isEmpty()) {
             p.setPen(Qt::NoPen);
-            p.drawRect(inner);
+            shape(p, inner);
         }
         p.setPen(outline);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r);
+        shape(p, r);
     });
+}
+
+void WBRectangleFillTool::drawRectangleFromPointToPoint(QPointF from, QPointF to) {
+    drawFilledShape(from, to, [](QPainter& p, const QRectF& r) { p.drawRect(r); });
 }
 
 void WBEllipseStrokeTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
@@ -71,16 +76,5 @@ void WBEllipseStrokeTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) 
 }
 
 void WBEllipseFillTool::drawEllipseFromPointToPoint(QPointF from, QPointF to) {
-    const QRectF r = spannedRect(from, to);
-    const QRectF inner = insetRect(r, fillInset());
-    drawShape(from, to, [&](QPainter& p) {
-        const QPen outline = p.pen();
-        if (!inner.isEmpty()) {
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(inner);
-        }
-        p.setPen(outline);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(r);
-    });
+    drawFilledShape(from, to, [](QPainter& p, const QRectF& r) { p.drawEllipse(r); });
 }

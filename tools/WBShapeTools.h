@@ -18,6 +18,10 @@ protected:
     // by the points may cover once stroked (half the width out, more at
     // square caps and mitred corners).
     void drawShape(QPointF from, QPointF to, const std::function<void(QPainter&)>& draw);
+    // Fills the spanned rectangle shrunk by the inset with the secondary
+    // colour (nothing when too small), then outlines the full one: `shape`
+    // draws the shape for a rectangle with the painter's current pen/brush.
+    void drawFilledShape(QPointF from, QPointF to, const std::function<void(QPainter&, const QRectF&)>& shape);
     // Half the line width in whole points, truncated: how far fills shrink
     // so the outline hides their edge.
     int fillInset() const;

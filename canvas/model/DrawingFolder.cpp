@@ -300,12 +300,9 @@ void PngReuse::clear() {
     files_.clear();
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
-        return false;
-    }
+namespace {
+// The temporary file is complete: rename it over the real one.
+bool commitAtomically(QSaveFile& f, const QString& path) {
     step("temp:" + QFileInfo(path).fileName());
     if (!f.commit()) {
         Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
@@ -313,6 +310,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     step("commit:" + QFileInfo(path).fileName());
     return true;
+}
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    return commitAtomically(f, path);
 }
 
 bool writeImageAtomically(const QString& path, const Image& image, const char* format) {
@@ -331,13 +338,7 @@ bool writeImageAtomically(const QString& path, const Image& image, const char* f
         f.cancelWriting();
         return false;
     }
-    step("temp:" + QFileInfo(path).fileName());
-    if (!f.commit()) {
-        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
-        return false;
-    }
-    step("commit:" + QFileInfo(path).fileName());
-    return true;
+    return commitAtomically(f, path);
 }
 
 bool removeFolder(const QString& folder) {
