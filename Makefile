@@ -5,7 +5,7 @@ export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build build-asan run test test-fast test-asan bench clean
+.PHONY: deps build build-asan run test test-fast test-asan bench clean format
 
 deps:
 	@./scripts/install-deps.sh
@@ -34,3 +34,6 @@ bench: build
 
 clean:
 	rm -rf build build-asan
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -94,7 +94,8 @@ void CanvasWindow::buildToolbars() {
     auto* file = addToolBar("Design");
     file->setObjectName("designBar");
     file->setMovable(false);
-    auto add = [this](QToolBar* bar, const QString& text, const QKeySequence& key, auto fn, bool lock = true) {
+    auto add = [this](QToolBar* bar, const QString& text, const QKeySequence& key, auto fn,
+                      bool lock = true) {
         QAction* a = bar->addAction(text);
         a->setShortcut(key);
         a->setToolTip(QString("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
@@ -116,7 +117,8 @@ void CanvasWindow::buildToolbars() {
     connect(redoY, &QAction::triggered, this, [this] { controller_->redoActionTapped(); });
     addAction(redoY);
     file->addSeparator();
-    resize_ = add(file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
+    resize_ = add(
+        file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
     add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
 
@@ -219,8 +221,8 @@ void CanvasWindow::openScreen(const QString& id) {
     else if (id == "BrushSegue" || id == "ColorBrushSegue") {
         const bool colourable = id == "ColorBrushSegue";
         pickNumber("Brush pattern", "Pattern number:", 1, 1, colourable ? 166 : 213, [colourable](int v) {
-            UserDefaults::standard().setString("BRUSH_PATTERN_IMAGE_NAME",
-                                               QString(colourable ? "color_brush%1.png" : "brush%1.png").arg(v));
+            UserDefaults::standard().setString(
+                "BRUSH_PATTERN_IMAGE_NAME", QString(colourable ? "color_brush%1.png" : "brush%1.png").arg(v));
             UserDefaults::standard().synchronize();
         });
     } else {
@@ -243,16 +245,22 @@ void CanvasWindow::viewControllerDidDeleteDrawing(WBDrawingViewController*) {
     MainQueue::post([this] { openDrawing(QString()); });
 }
 
-bool CanvasWindow::gesturesActive() const { return controller_ && controller_->isResizeModeOn(); }
+bool CanvasWindow::gesturesActive() const {
+    return controller_ && controller_->isResizeModeOn();
+}
 
 void CanvasWindow::panBy(QPointF delta, QPointF velocity, bool ended) {
     WBDrawingViewController::PanGesture pan{delta, velocity, ended};
     controller_->handlePan(pan);
 }
 
-void CanvasWindow::pinchBy(double scale) { controller_->handlePinch(scale); }
+void CanvasWindow::pinchBy(double scale) {
+    controller_->handlePinch(scale);
+}
 
-void CanvasWindow::rotateBy(double radians) { controller_->handleRotate(radians); }
+void CanvasWindow::rotateBy(double radians) {
+    controller_->handleRotate(radians);
+}
 
 void CanvasWindow::closeEvent(QCloseEvent* event) {
     controller_->viewWillDisappear();

@@ -40,7 +40,8 @@ LayersDock::LayersDock(QWidget* parent) : QWidget(parent) {
     v->addWidget(transparency_);
     connect(transparency_, &QSlider::valueChanged, this, [this](int value) { setTransparency(value); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { activateRow(row); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { renameRow(list_->row(item)); });
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { renameRow(list_->row(item)); });
 }
 
 void LayersDock::setCanvas(WBDrawingViewController* canvas) {
@@ -130,7 +131,8 @@ void LayersDock::renameRow(int row) {
         return;
     auto layer = canvas_->layers[std::size_t(row)];
     bool ok = false;
-    const QString name = QInputDialog::getText(this, "Layer name", "Name:", QLineEdit::Normal, layer->layerName, &ok);
+    const QString name =
+        QInputDialog::getText(this, "Layer name", "Name:", QLineEdit::Normal, layer->layerName, &ok);
     if (ok) {
         layer->layerName = name;
         canvas_->viewControllerDidRenameLayer(nullptr, layer);

@@ -24,8 +24,9 @@ inline Image compositeOntoEmptyLayer(const QImage& scratch, QSize pixels, double
 
 // Reports the time per move as "per_move_us".
 inline void reportPerMove(benchmark::State& state, int moves) {
-    state.counters["per_move_us"] = benchmark::Counter(double(moves) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_move_us"] =
+        benchmark::Counter(double(moves) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // moves + 2 points along a sine wave across a 2048-point-wide layer.

@@ -22,7 +22,9 @@ namespace {
 const QSizeF kLayer(2048, 1536);
 constexpr int kMoves = 200;
 
-std::vector<QPointF> strokePoints() { return bench::sineStroke(kMoves, 9); }
+std::vector<QPointF> strokePoints() {
+    return bench::sineStroke(kMoves, 9);
+}
 
 WBToolSettings settings() {
     WBToolSettings s;

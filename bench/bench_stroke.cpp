@@ -20,7 +20,9 @@ namespace {
 const QSizeF kLayer(2048, 1536);
 constexpr int kMoves = 300;
 
-std::vector<QPointF> strokePoints() { return bench::sineStroke(kMoves, 12); }
+std::vector<QPointF> strokePoints() {
+    return bench::sineStroke(kMoves, 12);
+}
 
 WBToolSettings settings() {
     WBToolSettings s;

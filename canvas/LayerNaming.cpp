@@ -10,8 +10,12 @@ void LayerNaming::reset() {
     g_brush = g_text = g_premade = g_design = g_map = 0;
 }
 
-LayerNaming::Kind LayerNaming::newLayerKind() { return g_kind; }
-void LayerNaming::setNewLayerKind(Kind kind) { g_kind = kind; }
+LayerNaming::Kind LayerNaming::newLayerKind() {
+    return g_kind;
+}
+void LayerNaming::setNewLayerKind(Kind kind) {
+    g_kind = kind;
+}
 
 QString LayerNaming::nextName(const QString& tool) {
     if (g_kind == Ordinary && (tool == "Icons-Advanced Mode" || tool == "Icons-Easy Mode"))

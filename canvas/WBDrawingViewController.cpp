@@ -6,8 +6,8 @@
 #include "platform/Scheduler.h"
 #include "platform/Screen.h"
 
-#include <algorithm>
 #include "tools/WBPhotoTool.h"
+#include <algorithm>
 
 int WBDrawingViewController::infoOverlayState = 1;
 
@@ -61,7 +61,8 @@ void WBDrawingViewController::viewDidLoad() {
         bottomToolbar->setFrame(QRectF(b.x(), b.y() - 20, b.width(), 64));
         QRectF t = topToolbar->frame();
         topToolbar->setFrame(QRectF(t.x(), t.y(), t.width(), 64));
-        VisibleDrawingRect::saveViewOriginY = float(topToolbar->frame().height() - layerContainerView->frame().y() - 1);
+        VisibleDrawingRect::saveViewOriginY =
+            float(topToolbar->frame().height() - layerContainerView->frame().y() - 1);
         VisibleDrawingRect::saveViewHeight -= 40;
     }
     Scheduler::shared().after(2.0, whileAlive([this] { setUpCenterOfView(); }));
@@ -71,7 +72,6 @@ void WBDrawingViewController::viewWillDisappear() {
     if (toolSettings)
         toolSettings->saveToUserDefaults();
 }
-
 
 void WBDrawingViewController::applyTallPhoneLayout() {
     const QSizeF screen = screenView->bounds().size();

@@ -2,9 +2,9 @@
 #include "canvas/CanvasLayout.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
 #include "canvas/model/DrawingFolder.h"
+#include "canvas/model/PanelDelegates.h"
 #include "canvas/model/UndoHistory.h"
 #include "canvas/model/WBDrawingLayer.h"
-#include "canvas/model/PanelDelegates.h"
 #include "canvas/model/WBLayersViewControllerDelegate.h"
 #include "platform/ImageView.h"
 #include "platform/Touch.h"
@@ -15,8 +15,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WBPhotoTool;
@@ -182,7 +182,7 @@ public:
         bool ended = false;
     };
     void handlePan(PanGesture& pan);
-    void handlePinch(double& scale);      // reset to 1 by the handler
+    void handlePinch(double& scale);     // reset to 1 by the handler
     void handleRotate(double& rotation); // radians; reset to 0 by the handler
     void setSizeSaveView();
     void setUpCenterOfView();
@@ -247,6 +247,6 @@ private:
     WBDrawingTool* receivingTool() const;
     void stateChanged();
 
-    bool ignoringSequence_ = false; // refused at its begin (a fill was running)
+    bool ignoringSequence_ = false;                            // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
 };

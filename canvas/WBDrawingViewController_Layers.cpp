@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-void WBDrawingViewController::initializeLayers() { layers.clear(); }
+void WBDrawingViewController::initializeLayers() {
+    layers.clear();
+}
 
 void WBDrawingViewController::initializeNewLayer(const std::shared_ptr<WBDrawingLayer>& layer) {
     layer->layerName = LayerNaming::nextName(toolSettings ? toolSettings->drawingTool : QString());
@@ -59,9 +61,15 @@ void WBDrawingViewController::prepareImportLayer(int kind) {
         addNewLayer();
 }
 
-void WBDrawingViewController::photoToolLayerName() { prepareImportLayer(LayerNaming::PhotoDesign); }
-void WBDrawingViewController::premaidToolLayerName() { prepareImportLayer(LayerNaming::PremadeDesign); }
-void WBDrawingViewController::MapToolLayerName() { prepareImportLayer(LayerNaming::Map); }
+void WBDrawingViewController::photoToolLayerName() {
+    prepareImportLayer(LayerNaming::PhotoDesign);
+}
+void WBDrawingViewController::premaidToolLayerName() {
+    prepareImportLayer(LayerNaming::PremadeDesign);
+}
+void WBDrawingViewController::MapToolLayerName() {
+    prepareImportLayer(LayerNaming::Map);
+}
 
 std::shared_ptr<WBDrawingLayer> WBDrawingViewController::layerShownAtStackIndex(std::size_t index) const {
     // The container's subviews still show the order from before the panel's
@@ -108,7 +116,8 @@ void WBDrawingViewController::viewControllerDidDeleteLayer(WBLayersViewControlle
     stateChanged();
 }
 
-void WBDrawingViewController::viewControllerDidMoveLayerToIndex(WBLayersViewController*, const Layer&, std::size_t) {
+void WBDrawingViewController::viewControllerDidMoveLayerToIndex(WBLayersViewController*, const Layer&,
+                                                                std::size_t) {
     // The active layer stays the same layer: the next stroke must not land
     // on whatever layer moved into its old slot.
     auto wasActive = layerShownAtStackIndex(activeLayerIndex);
@@ -124,10 +133,12 @@ void WBDrawingViewController::viewControllerDidActivateLayer(WBLayersViewControl
     stateChanged();
 }
 
-void WBDrawingViewController::viewControllerDidChangeLayerVisibility(WBLayersViewController*, const Layer& layer) {
+void WBDrawingViewController::viewControllerDidChangeLayerVisibility(WBLayersViewController*,
+                                                                     const Layer& layer) {
     setupLayerVisibility(layer);
 }
 
-void WBDrawingViewController::viewControllerDidChangeLayerTransparency(WBLayersViewController*, const Layer& layer) {
+void WBDrawingViewController::viewControllerDidChangeLayerTransparency(WBLayersViewController*,
+                                                                       const Layer& layer) {
     setupLayerVisibility(layer);
 }

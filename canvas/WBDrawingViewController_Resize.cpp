@@ -82,7 +82,8 @@ void WBDrawingViewController::handlePan(PanGesture& pan) {
     if (pan.ended) {
         const float magnitude =
             std::sqrt(float(pan.velocity.x() * pan.velocity.x() + pan.velocity.y() * pan.velocity.y()));
-        Log::write(QString::asprintf("magnitude: %f, slideMult: %f", double(magnitude), double(magnitude / 200)));
+        Log::write(
+            QString::asprintf("magnitude: %f, slideMult: %f", double(magnitude), double(magnitude / 200)));
     }
 }
 

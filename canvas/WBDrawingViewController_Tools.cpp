@@ -16,7 +16,8 @@ const char* const kEraserInactive = "eraser-mini-inactive.png";
 constexpr double kPanelDelay = 0.1;
 
 template <class Tool>
-std::unique_ptr<WBDrawingTool> makeTool(const char* name, const char* icon, std::function<void()> completion) {
+std::unique_ptr<WBDrawingTool> makeTool(const char* name, const char* icon,
+                                        std::function<void()> completion) {
     auto tool = std::make_unique<Tool>(std::move(completion));
     tool->toolName = name;
     tool->imageName = icon;
@@ -52,10 +53,10 @@ void WBDrawingViewController::initializeTools() {
                                                 eraserInactiveThen(resizeIfActive("Type Text"))));
     drawingTools.push_back(makeTool<WBRectangleStrokeTool>("Rectangle (stroke)", "multiple-mini.png",
                                                            resizeIfActive("Rectangle (stroke)")));
-    drawingTools.push_back(
-        makeTool<WBRectangleFillTool>("Rectangle (fill)", "multiple-mini.png", resizeIfActive("Rectangle (fill)")));
-    drawingTools.push_back(
-        makeTool<WBEllipseStrokeTool>("Ellipse (stroke)", "circle-mini.png", resizeIfActive("Ellipse (stroke)")));
+    drawingTools.push_back(makeTool<WBRectangleFillTool>("Rectangle (fill)", "multiple-mini.png",
+                                                         resizeIfActive("Rectangle (fill)")));
+    drawingTools.push_back(makeTool<WBEllipseStrokeTool>("Ellipse (stroke)", "circle-mini.png",
+                                                         resizeIfActive("Ellipse (stroke)")));
     drawingTools.push_back(
         makeTool<WBEllipseFillTool>("Ellipse (fill)", "circle-mini.png", resizeIfActive("Ellipse (fill)")));
     // The fill lands in the layer after the touch has ended, so its undo step
@@ -103,7 +104,9 @@ void WBDrawingViewController::updateDrawingToolButton() {
     stateChanged();
 }
 
-void WBDrawingViewController::updateDrawingToolTitle() { stateChanged(); }
+void WBDrawingViewController::updateDrawingToolTitle() {
+    stateChanged();
+}
 
 void WBDrawingViewController::switchTool(const QString& name, const char* eraserImage) {
     eraserButtonImage = eraserImage;
@@ -113,9 +116,15 @@ void WBDrawingViewController::switchTool(const QString& name, const char* eraser
     updateDrawingToolButton();
 }
 
-void WBDrawingViewController::eraser() { switchTool("Eraser", kEraserActive); }
-void WBDrawingViewController::Text() { switchTool("Type Text", kEraserInactive); }
-void WBDrawingViewController::Brush() { switchTool("Icons-Advanced Mode", kEraserInactive); }
+void WBDrawingViewController::eraser() {
+    switchTool("Eraser", kEraserActive);
+}
+void WBDrawingViewController::Text() {
+    switchTool("Type Text", kEraserInactive);
+}
+void WBDrawingViewController::Brush() {
+    switchTool("Icons-Advanced Mode", kEraserInactive);
+}
 
 void WBDrawingViewController::viewControllerDidPickTool(WBPanel*, const QString& name) {
     const bool text = name == "Type Text";
@@ -171,13 +180,17 @@ void WBDrawingViewController::settingsViewController2DidPickColor2(WBPanel*, con
     stateChanged();
 }
 
-void WBDrawingViewController::settingsViewControllerDidPickWidth(WBPanel*, int w) { toolSettings->lineWidth = w; }
+void WBDrawingViewController::settingsViewControllerDidPickWidth(WBPanel*, int w) {
+    toolSettings->lineWidth = w;
+}
 
 void WBDrawingViewController::settingsViewControllerDidPickTransparency(WBPanel*, int t) {
     toolSettings->transparency = t;
 }
 
-void WBDrawingViewController::settingsViewControllerDidPickFontSize(WBPanel*, int s) { toolSettings->fontSize = s; }
+void WBDrawingViewController::settingsViewControllerDidPickFontSize(WBPanel*, int s) {
+    toolSettings->fontSize = s;
+}
 
 void WBDrawingViewController::viewWasDismi3(bool) {
     if (toolSettings)
@@ -194,15 +207,27 @@ void WBDrawingViewController::viewControllerDidPickColor(WBPanel* panel, const C
     stateChanged();
 }
 
-void WBDrawingViewController::viewControllerDidPickWidth(WBPanel*, int w) { toolSettings->lineWidth = w; }
-void WBDrawingViewController::viewControllerDidPickTransparency(WBPanel*, int t) { toolSettings->transparency = t; }
-void WBDrawingViewController::viewControllerDidPickFontSize(WBPanel*, int s) { toolSettings->fontSize = s; }
+void WBDrawingViewController::viewControllerDidPickWidth(WBPanel*, int w) {
+    toolSettings->lineWidth = w;
+}
+void WBDrawingViewController::viewControllerDidPickTransparency(WBPanel*, int t) {
+    toolSettings->transparency = t;
+}
+void WBDrawingViewController::viewControllerDidPickFontSize(WBPanel*, int s) {
+    toolSettings->fontSize = s;
+}
 
 // --- Screens the tool switches open ------------------------------------------
 
-void WBDrawingViewController::openSettingsScreen() { performSegueWithIdentifier("LineWidthSegue"); }
-void WBDrawingViewController::openTextSettingsScreen() { performSegueWithIdentifier("FontSizeSegue"); }
-void WBDrawingViewController::openIconsScreen() { performSegueWithIdentifier("BrushSegue"); }
+void WBDrawingViewController::openSettingsScreen() {
+    performSegueWithIdentifier("LineWidthSegue");
+}
+void WBDrawingViewController::openTextSettingsScreen() {
+    performSegueWithIdentifier("FontSizeSegue");
+}
+void WBDrawingViewController::openIconsScreen() {
+    performSegueWithIdentifier("BrushSegue");
+}
 
 void WBDrawingViewController::performSegueWithIdentifier(const QString& identifier) {
     prepareForSegue(identifier);
@@ -229,5 +254,9 @@ void WBDrawingViewController::dismissCurrentPopover() {
 
 // The effects editor opens these; until it exists they report through the
 // segue hook so the window can say so.
-void WBDrawingViewController::txtFontAction() { performSegueWithIdentifier("EffectsText"); }
-void WBDrawingViewController::simpleIconsAction() { performSegueWithIdentifier("EffectsSimpleIcons"); }
+void WBDrawingViewController::txtFontAction() {
+    performSegueWithIdentifier("EffectsText");
+}
+void WBDrawingViewController::simpleIconsAction() {
+    performSegueWithIdentifier("EffectsSimpleIcons");
+}

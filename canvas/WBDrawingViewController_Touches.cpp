@@ -8,7 +8,9 @@
 
 #include <utility>
 
-bool WBDrawingViewController::tracingPhotoDestination() const { return photoTool && !photoTool->photo.isNull(); }
+bool WBDrawingViewController::tracingPhotoDestination() const {
+    return photoTool && !photoTool->photo.isNull();
+}
 
 bool WBDrawingViewController::shouldTrackTouch(const Touch& touch) const {
     if (presentingScreen)
@@ -122,4 +124,6 @@ void WBDrawingViewController::touchesEnded(const TouchSet& touches) {
 // A pointer the system takes away mid-stroke (the window loses focus, the
 // grab is lost) ends the stroke where the pointer last was, exactly like a
 // lift: what was drawn is kept and recorded for undo, never dropped.
-void WBDrawingViewController::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+void WBDrawingViewController::touchesCancelled(const TouchSet& touches) {
+    touchesEnded(touches);
+}

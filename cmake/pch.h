@@ -1,8 +1,8 @@
 #pragma once
-#include <QtCore/QString>
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QRectF>
+#include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <functional>

@@ -14,7 +14,9 @@ Dialogs& Dialogs::shared() {
     return *s;
 }
 
-void Dialogs::setShared(std::unique_ptr<Dialogs> dialogs) { slot() = std::move(dialogs); }
+void Dialogs::setShared(std::unique_ptr<Dialogs> dialogs) {
+    slot() = std::move(dialogs);
+}
 
 void ScriptedDialogs::promptForText(const QString& title, const QString& message, const QString&,
                                     std::function<void(std::optional<QString>)> done) {
@@ -64,4 +66,6 @@ void ScriptedDialogs::showHud(const QString& text, bool) {
     hudText_ = text;
 }
 
-void ScriptedDialogs::hideHud() { hudVisible_ = false; }
+void ScriptedDialogs::hideHud() {
+    hudVisible_ = false;
+}

@@ -3,7 +3,8 @@
 #include <cmath>
 
 QSize pixelSizeFor(QSizeF points, double scale) {
-    return QSize(int(std::ceil(points.width() * scale - 1e-9)), int(std::ceil(points.height() * scale - 1e-9)));
+    return QSize(int(std::ceil(points.width() * scale - 1e-9)),
+                 int(std::ceil(points.height() * scale - 1e-9)));
 }
 
 Image::Image(QImage image) : image_(std::move(image)) {

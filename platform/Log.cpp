@@ -26,4 +26,6 @@ LogCapture::LogCapture() {
     Log::setSink([this](const QString& l) { lines_.append(l); });
 }
 
-LogCapture::~LogCapture() { Log::setSink(nullptr); }
+LogCapture::~LogCapture() {
+    Log::setSink(nullptr);
+}

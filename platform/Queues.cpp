@@ -23,7 +23,9 @@ void MainQueue::post(std::function<void()> work) {
     QMetaObject::invokeMethod(target, std::move(run), Qt::QueuedConnection);
 }
 
-int MainQueue::pending() { return g_main.load(); }
+int MainQueue::pending() {
+    return g_main.load();
+}
 
 void MainQueue::drain() {
     while (g_main.load() > 0 || g_background.load() > 0) {
@@ -42,6 +44,10 @@ void BackgroundQueue::post(std::function<void()> work) {
     });
 }
 
-void BackgroundQueue::waitForAll() { QThreadPool::globalInstance()->waitForDone(); }
+void BackgroundQueue::waitForAll() {
+    QThreadPool::globalInstance()->waitForDone();
+}
 
-int BackgroundQueue::pending() { return g_background.load(); }
+int BackgroundQueue::pending() {
+    return g_background.load();
+}

@@ -19,10 +19,13 @@ QString Resources::directory() {
     return g_dir;
 }
 
-void Resources::setDirectory(const QString& dir) { g_dir = dir; }
+void Resources::setDirectory(const QString& dir) {
+    g_dir = dir;
+}
 
 QString Resources::pathFor(const QString& name) {
-    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains("..") || name.startsWith('.'))
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains("..") ||
+        name.startsWith('.'))
         return {};
     const QString path = directory() + "/" + name;
     return QFileInfo(path).isFile() ? path : QString();

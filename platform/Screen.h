@@ -12,5 +12,7 @@ QSizeF size();
 void setSize(QSizeF points);
 Idiom idiom();
 void setIdiom(Idiom idiom);
-inline bool isPad() { return idiom() == Idiom::Pad; }
+inline bool isPad() {
+    return idiom() == Idiom::Pad;
+}
 } // namespace Screen

@@ -2,7 +2,9 @@
 
 #include "platform/View.h"
 
-QPointF Touch::locationInView(const View* view) const { return view ? view->convertFromRoot(location_) : location_; }
+QPointF Touch::locationInView(const View* view) const {
+    return view ? view->convertFromRoot(location_) : location_;
+}
 
 QPointF Touch::previousLocationInView(const View* view) const {
     return view ? view->convertFromRoot(previous_) : previous_;

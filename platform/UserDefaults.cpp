@@ -28,14 +28,18 @@ UserDefaults& UserDefaults::standard() {
     return *s;
 }
 
-void UserDefaults::setStorePath(const QString& iniPath) { standardSlot() = std::make_unique<UserDefaults>(iniPath); }
+void UserDefaults::setStorePath(const QString& iniPath) {
+    standardSlot() = std::make_unique<UserDefaults>(iniPath);
+}
 
 UserDefaults::UserDefaults(const QString& iniPath)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
 
 UserDefaults::~UserDefaults() = default;
 
-bool UserDefaults::hasKey(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::hasKey(const QString& key) const {
+    return settings_->contains(key);
+}
 
 std::optional<QString> UserDefaults::stringValue(const QString& key) const {
     const QVariant v = settings_->value(key);
@@ -86,16 +90,30 @@ std::optional<bool> UserDefaults::boolValue(const QString& key) const {
     return std::nullopt;
 }
 
-void UserDefaults::setString(const QString& key, const QString& value) { settings_->setValue(key, value); }
-void UserDefaults::setInteger(const QString& key, qint64 value) { settings_->setValue(key, value); }
-void UserDefaults::setDouble(const QString& key, double value) { settings_->setValue(key, value); }
-void UserDefaults::setBool(const QString& key, bool value) { settings_->setValue(key, value); }
-void UserDefaults::removeObjectForKey(const QString& key) { settings_->remove(key); }
-void UserDefaults::clear() { settings_->clear(); }
+void UserDefaults::setString(const QString& key, const QString& value) {
+    settings_->setValue(key, value);
+}
+void UserDefaults::setInteger(const QString& key, qint64 value) {
+    settings_->setValue(key, value);
+}
+void UserDefaults::setDouble(const QString& key, double value) {
+    settings_->setValue(key, value);
+}
+void UserDefaults::setBool(const QString& key, bool value) {
+    settings_->setValue(key, value);
+}
+void UserDefaults::removeObjectForKey(const QString& key) {
+    settings_->remove(key);
+}
+void UserDefaults::clear() {
+    settings_->clear();
+}
 
 bool UserDefaults::synchronize() {
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }
 
-QString UserDefaults::path() const { return settings_->fileName(); }
+QString UserDefaults::path() const {
+    return settings_->fileName();
+}

@@ -2,7 +2,9 @@
 
 #include <QtCore/QUuid>
 
-QString Uuid::makeString() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString Uuid::makeString() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 bool Uuid::isUuidString(const QString& s) {
     if (s.size() != 36)

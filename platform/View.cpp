@@ -3,7 +3,9 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
-View::View(QRectF frame) { setFrame(frame); }
+View::View(QRectF frame) {
+    setFrame(frame);
+}
 
 View::~View() {
     for (auto& c : children_)
@@ -11,7 +13,8 @@ View::~View() {
 }
 
 QRectF View::frame() const {
-    return QRectF(center_.x() - size_.width() / 2, center_.y() - size_.height() / 2, size_.width(), size_.height());
+    return QRectF(center_.x() - size_.width() / 2, center_.y() - size_.height() / 2, size_.width(),
+                  size_.height());
 }
 
 void View::setFrame(const QRectF& frame) {
@@ -46,7 +49,9 @@ void View::setAlpha(double alpha) {
     setNeedsDisplay();
 }
 
-void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), children_.size()); }
+void View::addSubview(std::shared_ptr<View> view) {
+    insertSubview(std::move(view), children_.size());
+}
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view || view.get() == this)

@@ -42,7 +42,7 @@ public:
 
     View* superview() const { return parent_; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return children_; }
-    void addSubview(std::shared_ptr<View> view);                     // front-most
+    void addSubview(std::shared_ptr<View> view);                       // front-most
     void insertSubview(std::shared_ptr<View> view, std::size_t index); // 0 = back-most
     void removeFromSuperview();
     void removeAllSubviews();

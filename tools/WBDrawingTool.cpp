@@ -13,7 +13,8 @@ WBDrawingTool::~WBDrawingTool() {
         drawingImageView->removeFromSuperview();
 }
 
-void WBDrawingTool::touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+void WBDrawingTool::touchBeganInImageViewWithSettings(const Touch& touch,
+                                                      const std::shared_ptr<ImageView>& imageView,
                                                       WBToolSettings* s) {
     if (inStroke_ && drawingImageView && doubleBufferDrawing())
         drawingImageView->removeFromSuperview(); // a stroke that never ended leaves nothing behind
@@ -92,7 +93,8 @@ void WBDrawingTool::restoreSnapshot() {
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y)) + r.left();
         if (sameGeometry)
-            std::memcpy(d, reinterpret_cast<const QRgb*>(src.constScanLine(y)) + r.left(), size_t(r.width()) * 4);
+            std::memcpy(d, reinterpret_cast<const QRgb*>(src.constScanLine(y)) + r.left(),
+                        size_t(r.width()) * 4);
         else
             std::memset(d, 0, size_t(r.width()) * 4);
     }
@@ -100,7 +102,8 @@ void WBDrawingTool::restoreSnapshot() {
         // A snapshot of another size or scale (an old layer image): draw it.
         QPainter p(&dst);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setClipRect(QRectF(r.topLeft() / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
+        p.setClipRect(
+            QRectF(r.topLeft() / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
         p.drawImage(drawingImageView->bounds(), src);
     }
     drawingImageView->imageChanged();

@@ -34,7 +34,8 @@ public:
     WBDrawingTool& operator=(const WBDrawingTool&) = delete;
 
     virtual bool doubleBufferDrawing() const { return true; }
-    virtual void touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+    virtual void touchBeganInImageViewWithSettings(const Touch& touch,
+                                                   const std::shared_ptr<ImageView>& imageView,
                                                    WBToolSettings* settings);
     virtual void touchMoved(const Touch& touch);
     virtual void touchEnded(const Touch& touch);

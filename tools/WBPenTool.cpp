@@ -5,7 +5,8 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
-void WBPenTool::touchBeganInImageViewWithSettings(const Touch& touch, const std::shared_ptr<ImageView>& imageView,
+void WBPenTool::touchBeganInImageViewWithSettings(const Touch& touch,
+                                                  const std::shared_ptr<ImageView>& imageView,
                                                   WBToolSettings* s) {
     WBDrawingTool::touchBeganInImageViewWithSettings(touch, imageView, s);
     if (!inStroke_)
@@ -59,7 +60,8 @@ void WBPenTool::addTouchToPath(const Touch& touch) {
     const QPointF mid2 = (c + previousPoint1) * 0.5;
     path.moveTo(mid1);
     if (mid1 == previousPoint1 && mid2 == previousPoint1)
-        path.lineTo(mid1 + QPointF(kDotLength, 0)); // the stroker drops zero-length curves; a tap must show a dot
+        path.lineTo(mid1 +
+                    QPointF(kDotLength, 0)); // the stroker drops zero-length curves; a tap must show a dot
     else
         path.quadTo(previousPoint1, mid2);
     pathDistance += float(std::hypot(c.x() - lastPoint.x(), c.y() - lastPoint.y()));

@@ -21,7 +21,8 @@ protected:
     // Fills the spanned rectangle shrunk by the inset with the secondary
     // colour (nothing when too small), then outlines the full one: `shape`
     // draws the shape for a rectangle with the painter's current pen/brush.
-    void drawFilledShape(QPointF from, QPointF to, const std::function<void(QPainter&, const QRectF&)>& shape);
+    void drawFilledShape(QPointF from, QPointF to,
+                         const std::function<void(QPainter&, const QRectF&)>& shape);
     // Half the line width in whole points, truncated: how far fills shrink
     // so the outline hides their edge.
     int fillInset() const;

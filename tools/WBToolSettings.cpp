@@ -66,7 +66,9 @@ void WBToolSettings::saveToUserDefaults() const {
     d.synchronize();
 }
 
-double WBToolSettings::strokeOpacity() const { return std::clamp(1.0 - transparency / 100.0, 0.0, 1.0); }
+double WBToolSettings::strokeOpacity() const {
+    return std::clamp(1.0 - transparency / 100.0, 0.0, 1.0);
+}
 
 quint32 WBToolSettings::intFromHexString(const QString& hex) {
     int i = 0;

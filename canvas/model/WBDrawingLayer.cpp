@@ -2,4 +2,6 @@
 
 #include <algorithm>
 
-double WBDrawingLayer::displayAlpha() const { return std::clamp(1.0 - double(transparency) / 100.0, 0.0, 1.0); }
+double WBDrawingLayer::displayAlpha() const {
+    return std::clamp(1.0 - double(transparency) / 100.0, 0.0, 1.0);
+}

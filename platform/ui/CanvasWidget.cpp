@@ -2,12 +2,12 @@
 
 #include <QtCore/QDateTime>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QWheelEvent>
-#include <cmath>
+#include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTabletEvent>
 #include <QtGui/QTouchEvent>
-#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QWheelEvent>
+#include <cmath>
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -38,7 +38,9 @@ QTransform CanvasWidget::rootToWidget() const {
     return QTransform(k, 0, 0, k, ox, oy);
 }
 
-QPointF CanvasWidget::widgetToRoot(QPointF p) const { return rootToWidget().inverted().map(p); }
+QPointF CanvasWidget::widgetToRoot(QPointF p) const {
+    return rootToWidget().inverted().map(p);
+}
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -11,7 +11,9 @@
 
 namespace {
 // Widget pixel for a point of the screen view.
-QPoint widgetPoint(CanvasWidget& w, QPointF screen) { return w.rootToWidget().map(screen).toPoint(); }
+QPoint widgetPoint(CanvasWidget& w, QPointF screen) {
+    return w.rootToWidget().map(screen).toPoint();
+}
 
 void drag(CanvasWidget& w, std::initializer_list<QPointF> screenPoints) {
     auto it = screenPoints.begin();
@@ -21,7 +23,9 @@ void drag(CanvasWidget& w, std::initializer_list<QPointF> screenPoints) {
     QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, widgetPoint(w, *(screenPoints.end() - 1)));
 }
 
-QAction* action(CanvasWindow& window, const QString& name) { return window.findChild<QAction*>(name); }
+QAction* action(CanvasWindow& window, const QString& name) {
+    return window.findChild<QAction*>(name);
+}
 } // namespace
 
 TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
@@ -62,8 +66,11 @@ TEST(CanvasWindow, ToolShortcutsPickToolsAndLayerButtonsEditTheStack) {
     struct Key {
         QKeySequence key;
         QString tool;
-    } keys[] = {{QKeySequence("E"), "Eraser"}, {QKeySequence("Shift+O"), "Ellipse (fill)"},
-                {QKeySequence("L"), "Line"}, {QKeySequence("F"), "Fill (bucket)"}, {QKeySequence("P"), "Pen"}};
+    } keys[] = {{QKeySequence("E"), "Eraser"},
+                {QKeySequence("Shift+O"), "Ellipse (fill)"},
+                {QKeySequence("L"), "Line"},
+                {QKeySequence("F"), "Fill (bucket)"},
+                {QKeySequence("P"), "Pen"}};
     for (const auto& k : keys) {
         QTest::keySequence(&window, k.key);
         EXPECT_EQ(c.toolSettings->drawingTool, k.tool);

@@ -22,7 +22,10 @@ struct CanvasHarness {
     // Undo steps pushed since the design was loaded.
     int pushes() const { return canvas->undoPushCount - basePushes; }
 
-    void begin(QPointF p) { canvas->touchesBegan({Touch(p, p)}); last = p; }
+    void begin(QPointF p) {
+        canvas->touchesBegan({Touch(p, p)});
+        last = p;
+    }
     void move(QPointF p) {
         canvas->touchesMoved({Touch(p, last)});
         last = p;

@@ -26,14 +26,35 @@ TEST(LayerOperations, NamesFollowTheToolAndTheImportKind) {
     };
     CanvasHarness h;
     const std::vector<Step> steps = {
-        {[](CanvasHarness& h) { h.useTool("Type Text"); h.begin({300, 300}); h.end({300, 300}); }, "Text Layer #1"},
-        {[](CanvasHarness& h) { h.begin({300, 300}); h.end({300, 300}); }, "Text Layer #2"},
-        {[](CanvasHarness& h) { h.begin({300, 300}); h.end({300, 300}); }, "Text Layer #3"},
-        {[](CanvasHarness& h) { h.useTool("Pen"); h.canvas->addNewLayer(); }, "Effect Layer"},
+        {[](CanvasHarness& h) {
+             h.useTool("Type Text");
+             h.begin({300, 300});
+             h.end({300, 300});
+         },
+         "Text Layer #1"},
+        {[](CanvasHarness& h) {
+             h.begin({300, 300});
+             h.end({300, 300});
+         },
+         "Text Layer #2"},
+        {[](CanvasHarness& h) {
+             h.begin({300, 300});
+             h.end({300, 300});
+         },
+         "Text Layer #3"},
+        {[](CanvasHarness& h) {
+             h.useTool("Pen");
+             h.canvas->addNewLayer();
+         },
+         "Effect Layer"},
         {[](CanvasHarness& h) { h.canvas->MapToolLayerName(); }, "Map Layer #1"},
         {[](CanvasHarness& h) { h.canvas->premaidToolLayerName(); }, "Premaid Design Layer #1"},
         {[](CanvasHarness& h) { h.canvas->photoToolLayerName(); }, "Design Layer #1"},
-        {[](CanvasHarness& h) { h.useTool("Icons-Easy Mode"); h.canvas->addNewLayer(); }, "Brush Layer #2"},
+        {[](CanvasHarness& h) {
+             h.useTool("Icons-Easy Mode");
+             h.canvas->addNewLayer();
+         },
+         "Brush Layer #2"},
     };
     for (const auto& s : steps) {
         s.act(h);

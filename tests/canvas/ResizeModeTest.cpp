@@ -151,8 +151,9 @@ TEST(VisibleDrawingRect, FollowsTheLayoutOfEachDevice) {
         EXPECT_EQ(saveViewWidth, c.w);
         EXPECT_EQ(saveViewHeight, c.h);
         Scheduler::shared().advance(2.0);
-        const double expected = c.idiom == Screen::Idiom::Pad ? c.screen.width() / 2 + 250
-                                                               : h.canvas->touchView->frame().center().y() + 156;
+        const double expected = c.idiom == Screen::Idiom::Pad
+                                    ? c.screen.width() / 2 + 250
+                                    : h.canvas->touchView->frame().center().y() + 156;
         EXPECT_DOUBLE_EQ(touchCenterOffset, expected);
     }
     Screen::setIdiom(Screen::Idiom::Pad);

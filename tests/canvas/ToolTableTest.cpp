@@ -38,7 +38,8 @@ TEST(ToolTable, HoldsElevenToolsInOrderWithTheirIconsAndThePhotoToolApart) {
         EXPECT_EQ(h.canvas->drawingTools[i]->imageName, expected[i].second);
     }
     ASSERT_NE(h.canvas->photoTool, nullptr);
-    EXPECT_EQ(h.canvas->toolSettings->drawingTool, "Icons-Advanced Mode") << "every load starts with the brush";
+    EXPECT_EQ(h.canvas->toolSettings->drawingTool, "Icons-Advanced Mode")
+        << "every load starts with the brush";
 }
 
 TEST(ToolTable, ToolListPicksSwitchToolsAndOpenTheirPanelAfterATenthOfASecond) {

@@ -17,8 +17,9 @@ QString outputDir() {
     const QImage actual = actualIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage expected = expectedIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << name << ": size " << actual.width() << "x" << actual.height()
-                                             << " != expected " << expected.width() << "x" << expected.height();
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.width() << "x" << actual.height() << " != expected "
+               << expected.width() << "x" << expected.height();
     QImage diff(actual.size(), QImage::Format_ARGB32);
     diff.fill(Qt::black);
     int bad = 0, firstX = -1, firstY = -1, worst = 0;
@@ -26,8 +27,9 @@ QString outputDir() {
         const QRgb* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
         const QRgb* e = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
         for (int x = 0; x < actual.width(); ++x) {
-            const int d = std::max({std::abs(qRed(a[x]) - qRed(e[x])), std::abs(qGreen(a[x]) - qGreen(e[x])),
-                                    std::abs(qBlue(a[x]) - qBlue(e[x])), std::abs(qAlpha(a[x]) - qAlpha(e[x]))});
+            const int d =
+                std::max({std::abs(qRed(a[x]) - qRed(e[x])), std::abs(qGreen(a[x]) - qGreen(e[x])),
+                          std::abs(qBlue(a[x]) - qBlue(e[x])), std::abs(qAlpha(a[x]) - qAlpha(e[x]))});
             if (d > tolerance) {
                 if (bad++ == 0) {
                     firstX = x;
@@ -44,8 +46,9 @@ QString outputDir() {
     actual.save(base + "-actual.png");
     expected.save(base + "-expected.png");
     diff.save(base + "-diff.png");
-    return ::testing::AssertionFailure() << name << ": " << bad << " pixels differ (worst " << worst << ", first at "
-                                         << firstX << "," << firstY << "); see " << base.toStdString() << "-*.png";
+    return ::testing::AssertionFailure()
+           << name << ": " << bad << " pixels differ (worst " << worst << ", first at " << firstX << ","
+           << firstY << "); see " << base.toStdString() << "-*.png";
 }
 
 QColor pixelAt(const QImage& image, int x, int y) {

@@ -16,7 +16,9 @@ inline ::testing::AssertionResult imagesMatch(const Image& actual, const Image& 
 
 // The premultiplied pixel at pixel coordinates, as a non-premultiplied colour.
 QColor pixelAt(const QImage& image, int x, int y);
-inline QColor pixelAt(const Image& image, int x, int y) { return pixelAt(image.qimage(), x, y); }
+inline QColor pixelAt(const Image& image, int x, int y) {
+    return pixelAt(image.qimage(), x, y);
+}
 // Alpha at a pixel; 0 for no image or outside it.
 int alphaAt(const Image& image, int x, int y);
 // A short hash of the pixels, for text snapshots of layer stacks.

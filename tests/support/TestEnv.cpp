@@ -19,5 +19,9 @@ TestEnv::~TestEnv() {
     Screen::setMainScale(1.0);
 }
 
-QString TestEnv::documents() const { return dir_->path() + "/Documents"; }
-QString TestEnv::settingsPath() const { return dir_->path() + "/defaults.ini"; }
+QString TestEnv::documents() const {
+    return dir_->path() + "/Documents";
+}
+QString TestEnv::settingsPath() const {
+    return dir_->path() + "/defaults.ini";
+}

@@ -14,7 +14,8 @@ struct Stroke {
     std::vector<QPointF> points;
 };
 
-void run(WBDrawingTool& tool, const std::shared_ptr<ImageView>& layer, WBToolSettings& s, const Stroke& stroke) {
+void run(WBDrawingTool& tool, const std::shared_ptr<ImageView>& layer, WBToolSettings& s,
+         const Stroke& stroke) {
     QPointF prev = stroke.points.front();
     tool.touchBeganInImageViewWithSettings(Touch(prev, prev), layer, &s);
     for (std::size_t i = 1; i + 1 < stroke.points.size(); ++i) {

@@ -11,10 +11,17 @@ TEST(HexColour, ParsesLikeAHexScannerWithHashesSkipped) {
         const char* in;
         int r, g, b;
     } cases[] = {
-        {"#3498DB", 0x34, 0x98, 0xDB}, {"3498DB", 0x34, 0x98, 0xDB}, {"#FFF", 0x00, 0x0F, 0xFF},
-        {"#11223344", 0x22, 0x33, 0x44}, {"", 0, 0, 0}, {"zz", 0, 0, 0},
-        {"##e74c3c", 0xE7, 0x4C, 0x3C}, {"0x00ff00", 0, 0xFF, 0}, {"#123456789", 0xFF, 0xFF, 0xFF},
-        {" #3498DB", 0, 0, 0}, {"#12zz", 0, 0, 0x12},
+        {"#3498DB", 0x34, 0x98, 0xDB},
+        {"3498DB", 0x34, 0x98, 0xDB},
+        {"#FFF", 0x00, 0x0F, 0xFF},
+        {"#11223344", 0x22, 0x33, 0x44},
+        {"", 0, 0, 0},
+        {"zz", 0, 0, 0},
+        {"##e74c3c", 0xE7, 0x4C, 0x3C},
+        {"0x00ff00", 0, 0xFF, 0},
+        {"#123456789", 0xFF, 0xFF, 0xFF},
+        {" #3498DB", 0, 0, 0},
+        {"#12zz", 0, 0, 0x12},
     };
     for (const auto& c : cases) {
         const Color col = WBToolSettings::getUIColorObjectFromHexStringAlpha(c.in, 0.5);
@@ -48,31 +55,46 @@ TEST(ToolSettings, KeyPresenceDecidesEachValue) {
         const char* what;
     } cases[] = {
         {[&] { d.setDouble(kColor1Red, 1.0); },
-         [](auto& s) { EXPECT_EQ(s.primaryColor, WBToolSettings::getUIColorObjectFromHexStringAlpha("#3498DB", 1)); },
+         [](auto& s) {
+             EXPECT_EQ(s.primaryColor, WBToolSettings::getUIColorObjectFromHexStringAlpha("#3498DB", 1));
+         },
          "components without alpha are ignored"},
         {[&] {
              d.setDouble(kColor1Alpha, 0.5);
              d.setDouble(kColor1Red, 0.25);
              d.setDouble(kColor1Blue, 0.75);
          },
-         [](auto& s) { EXPECT_EQ(s.primaryColor, (Color{0.25, 0, 0.75, 0.5})); }, "missing green reads 0"},
-        {[&] { d.setInteger(kLineWidth, 0); }, [](auto& s) { EXPECT_EQ(s.lineWidth, 0); }, "stored 0 stays 0"},
-        {[&] { d.setString(kTool, "Brush #7"); }, [](auto& s) { EXPECT_EQ(s.drawingTool, "Brush"); }, "brush names"},
+         [](auto& s) {
+             EXPECT_EQ(s.primaryColor, (Color{0.25, 0, 0.75, 0.5}));
+         },
+         "missing green reads 0"},
+        {[&] { d.setInteger(kLineWidth, 0); }, [](auto& s) { EXPECT_EQ(s.lineWidth, 0); },
+         "stored 0 stays 0"},
+        {[&] { d.setString(kTool, "Brush #7"); }, [](auto& s) { EXPECT_EQ(s.drawingTool, "Brush"); },
+         "brush names"},
         {[&] { d.setString(kTool, "Line"); }, [](auto& s) { EXPECT_EQ(s.drawingTool, "Line"); }, "tool name"},
         {[&] { d.setInteger(kFontSize, 12); }, [](auto& s) { EXPECT_EQ(s.fontSize, 12); }, "font size"},
         // Damaged stores: wrong types fall back to the default, absurd values are clamped.
-        {[&] { d.setString(kLineWidth, "wide"); }, [](auto& s) { EXPECT_EQ(s.lineWidth, 150); }, "string width"},
-        {[&] { d.setString(kTransparency, "x"); }, [](auto& s) { EXPECT_EQ(s.transparency, 0); }, "string transp."},
-        {[&] { d.setInteger(kTransparency, 250); }, [](auto& s) { EXPECT_EQ(s.transparency, 100); }, "transp. > 100"},
-        {[&] { d.setInteger(kTransparency, -5); }, [](auto& s) { EXPECT_EQ(s.transparency, 0); }, "negative transp."},
+        {[&] { d.setString(kLineWidth, "wide"); }, [](auto& s) { EXPECT_EQ(s.lineWidth, 150); },
+         "string width"},
+        {[&] { d.setString(kTransparency, "x"); }, [](auto& s) { EXPECT_EQ(s.transparency, 0); },
+         "string transp."},
+        {[&] { d.setInteger(kTransparency, 250); }, [](auto& s) { EXPECT_EQ(s.transparency, 100); },
+         "transp. > 100"},
+        {[&] { d.setInteger(kTransparency, -5); }, [](auto& s) { EXPECT_EQ(s.transparency, 0); },
+         "negative transp."},
         {[&] { d.setInteger(kLineWidth, 5000000000LL); },
          [](auto& s) { EXPECT_EQ(s.lineWidth, WBToolSettings::kMaxLineWidth); }, "huge width"},
-        {[&] { d.setInteger(kFontSize, -3); }, [](auto& s) { EXPECT_EQ(s.fontSize, 0); }, "negative font size"},
+        {[&] { d.setInteger(kFontSize, -3); }, [](auto& s) { EXPECT_EQ(s.fontSize, 0); },
+         "negative font size"},
         {[&] {
              d.setDouble(kColor2Alpha, 7.0);
              d.setString(kColor2Red, "nan");
          },
-         [](auto& s) { EXPECT_EQ(s.secondaryColor, (Color{0, 0, 0, 1})); }, "colour components clamped"},
+         [](auto& s) {
+             EXPECT_EQ(s.secondaryColor, (Color{0, 0, 0, 1}));
+         },
+         "colour components clamped"},
     };
     for (const auto& c : cases) {
         d.clear();
