@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
@@ -20,6 +21,9 @@
 #include <QtWidgets/QToolBar>
 
 namespace {
+const QString kSavedNotice = "Design saved";
+constexpr int kSavedNoticeSeconds = 2;
+
 // Keyboard shortcuts for the tool table, by tool name.
 const std::vector<std::pair<const char*, const char*>> kToolKeys = {
     {"Pen", "P"},
@@ -235,6 +239,11 @@ void CanvasWindow::openScreen(const QString& id) {
 void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
     const QString id = c->drawingID;
     MainQueue::post([this, id] { openDrawing(id); });
+    Dialogs::shared().showHud(kSavedNotice, false);
+    QTimer::singleShot(kSavedNoticeSeconds * 1000, this, [] {
+        if (Dialogs::shared().hudVisible())
+            Dialogs::shared().hideHud();
+    });
 }
 
 void CanvasWindow::viewControllerDidCancelDrawing(WBDrawingViewController*) {

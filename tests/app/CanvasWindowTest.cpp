@@ -1,10 +1,12 @@
 #include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
+#include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/ui/CanvasWidget.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestEnv.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -79,4 +81,24 @@ TEST(CanvasWindow, ToolShortcutsPickToolsAndLayerButtonsEditTheStack) {
     ASSERT_EQ(c.layers.size(), 2u);
     EXPECT_EQ(c.activeLayerIndex, 0u);
     MainQueue::drain();
+}
+
+TEST(CanvasWindow, SavingWritesTheDesignAndReopensIt) {
+    TestEnv env;
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* dialogs = scripted.get();
+    Dialogs::setShared(std::move(scripted));
+    CanvasWindow window(QSizeF(1024, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.controller().addNewLayer();
+    QTest::keySequence(&window, QKeySequence::Save);
+    MainQueue::drain();
+    auto& reopened = window.controller();
+    ASSERT_FALSE(reopened.drawingID.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(env.documents() + "/drawings/" + reopened.drawingID + "/layers.txt"));
+    EXPECT_EQ(reopened.layers.size(), 2u) << "the saved design is open again";
+    EXPECT_TRUE(dialogs->hudVisible());
+    EXPECT_EQ(dialogs->hudText(), "Design saved");
+    Dialogs::setShared(nullptr);
 }
