@@ -23,9 +23,6 @@ void MainQueue::post(std::function<void()> work) {
     QMetaObject::invokeMethod(target, std::move(run), Qt::QueuedConnection);
 }
 
-int MainQueue::pending() {
-    return g_main.load();
-}
 
 void MainQueue::drain() {
     while (g_main.load() > 0 || g_background.load() > 0) {
@@ -48,6 +45,3 @@ void BackgroundQueue::waitForAll() {
     QThreadPool::globalInstance()->waitForDone();
 }
 
-int BackgroundQueue::pending() {
-    return g_background.load();
-}

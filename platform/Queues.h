@@ -7,7 +7,6 @@ void post(std::function<void()> work);
 // Runs posted work (and work that work posts) until none is left, also
 // waiting for background work that may still post. Used at quit and in tests.
 void drain();
-int pending();
 } // namespace MainQueue
 
 // Work off the user-interface thread. It must not touch views; it hands its
@@ -15,5 +14,4 @@ int pending();
 namespace BackgroundQueue {
 void post(std::function<void()> work);
 void waitForAll();
-int pending();
 } // namespace BackgroundQueue

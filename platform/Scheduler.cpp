@@ -44,7 +44,3 @@ void Scheduler::advance(double seconds) {
     now_ = until;
 }
 
-void Scheduler::runAll() {
-    while (!pending_.empty())
-        advance(std::max(0.0, pending_.front().due - now_) + 1e6);
-}

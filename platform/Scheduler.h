@@ -11,12 +11,8 @@ public:
     void after(double seconds, std::function<void()> work);
 
     void setVirtual(bool on);
-    bool isVirtual() const { return virtual_; }
     double now() const { return now_; }
     void advance(double seconds);
-    // Runs every pending call regardless of its time (virtual mode).
-    void runAll();
-    std::size_t pendingCount() const { return pending_.size(); }
 
 private:
     struct Call {
