@@ -1,5 +1,6 @@
 #include "app/CanvasWindow.h"
 
+#include "app/EditorPanels.h"
 #include "app/LayersDock.h"
 #include "canvas/WBDrawingViewController.h"
 #include "platform/Dialogs.h"
@@ -7,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
+#include "platform/ui/Presenter.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -50,6 +52,13 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     setWindowTitle("Posterly");
     canvas_ = new CanvasWidget(this);
     canvas_->setGestureResponder(this);
+    presenter_ = new Presenter(canvas_);
+    presenter_->onDismissed = [this] {
+        if (controller_)
+            controller_->viewWillAppear();
+        canvas_->setFocus();
+    };
+    canvas_->installEventFilter(this);
     setCentralWidget(canvas_);
     layers_ = new LayersDock(this);
     auto* dock = new QDockWidget("Layers", this);
@@ -84,7 +93,8 @@ void CanvasWindow::openDrawing(const QString& drawingID) {
     controller_->delegate = this;
     controller_->onStateChanged = [this] { refresh(); };
     controller_->onHideProgressHud = [] { Dialogs::shared().hideHud(); };
-    controller_->onPerformSegue = [this](const QString& id) { openScreen(id); };
+    controller_->presentScreen = [this](const ScreenRequest& r) { presentScreen(r); };
+    controller_->onDismissPopover = [this] { presenter_->dismiss(); };
     controller_->viewDidLoad();
     canvas_->setRootView(controller_->screenView);
     canvas_->setResponder(controller_.get());
@@ -156,7 +166,7 @@ void CanvasWindow::buildToolbars() {
     add(tools, "Colour", QKeySequence("C"), [this] { pickColor(1); });
     add(tools, "Fill colour", QKeySequence("Shift+C"), [this] { pickColor(2); });
     add(tools, "Width", QKeySequence("W"), [this] { controller_->openSettingsScreen(); });
-    add(tools, "Transparency", QKeySequence("Shift+T"), [this] { openScreen("TransparencySegue"); });
+    add(tools, "Transparency", QKeySequence("Shift+T"), [this] { controller_->openTransparencyPanel(); });
     add(tools, "Font size", QKeySequence("Shift+F"), [this] { controller_->openTextSettingsScreen(); });
     add(tools, "Pattern", QKeySequence("Shift+B"), [this] { controller_->openIconsScreen(); });
     tools->addSeparator();
@@ -211,29 +221,28 @@ void CanvasWindow::pickNumber(const QString& title, const QString& label, int va
         apply(v);
 }
 
-void CanvasWindow::openScreen(const QString& id) {
-    auto& s = *controller_->toolSettings;
-    if (id == "LineWidthSegue")
-        pickNumber("Line width", "Width in points:", s.lineWidth, 1, WBToolSettings::kMaxLineWidth,
-                   [this](int v) { controller_->viewControllerDidPickWidth(nullptr, v); });
-    else if (id == "TransparencySegue")
-        pickNumber("Transparency", "Percent transparent:", s.transparency, 0, 100,
-                   [this](int v) { controller_->viewControllerDidPickTransparency(nullptr, v); });
-    else if (id == "FontSizeSegue")
-        pickNumber("Font size", "Size in points:", s.fontSize, 1, WBToolSettings::kMaxFontSize,
-                   [this](int v) { controller_->viewControllerDidPickFontSize(nullptr, v); });
-    else if (id == "BrushSegue" || id == "ColorBrushSegue") {
-        const bool colourable = id == "ColorBrushSegue";
-        pickNumber("Brush pattern", "Pattern number:", 1, 1, colourable ? 166 : 213, [colourable](int v) {
-            UserDefaults::standard().setString(
-                "BRUSH_PATTERN_IMAGE_NAME", QString(colourable ? "color_brush%1.png" : "brush%1.png").arg(v));
-            UserDefaults::standard().synchronize();
-        });
-    } else {
-        Dialogs::shared().alert("Not available yet", "The effects editor comes in a later version.", {"OK"},
-                                [](const QString&) {});
+void CanvasWindow::presentScreen(const ScreenRequest& request) {
+    QWidget* panel = EditorPanels::make(request);
+    if (!panel)
+        return;
+    Presenter::Options options;
+    options.preferredSize = panel->property("preferredContentSize").toSizeF();
+    if (options.preferredSize.isEmpty())
+        options.preferredSize = QSizeF(320, 480);
+    if (request.kind == EditorScreenKind::EffectsEditor) {
+        options.style = Presenter::Style::FullScreen;
+        options.navigationBar = false;
     }
+    presenter_->present(panel, options);
     refresh();
+}
+
+bool CanvasWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) {
+        const QTransform t = canvas_->rootToWidget();
+        presenter_->setScreenGeometry(t.mapRect(QRectF(QPointF(0, 0), screenSize_)), t.m11());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {

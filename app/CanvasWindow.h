@@ -11,6 +11,8 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QToolBar;
+class Presenter;
+struct ScreenRequest;
 class WBDrawingViewController;
 
 // The desktop window around one design: the canvas, a toolbar with the tools
@@ -38,11 +40,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbars();
     void refresh();
-    void openScreen(const QString& identifier);
+    void presentScreen(const ScreenRequest& request);
     void pickColor(int tag);
     void restoreFocus();
     void pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<WBDrawingViewController> closing_; // torn down after its report returns
     CanvasWidget* canvas_ = nullptr;
     LayersDock* layers_ = nullptr;
+    Presenter* presenter_ = nullptr;
     QLabel* toolLabel_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;
     QAction* undo_ = nullptr;

@@ -1,10 +1,12 @@
 #include "app/CanvasWindow.h"
 #include "app/CommandLine.h"
+#include "platform/DeviceProfile.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
 #include "platform/ui/WidgetDialogs.h"
 
 #include <QtWidgets/QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     // Headless commands run before any window (or display) is needed.
@@ -13,9 +15,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");
-    const QSizeF screen(1024, 768);
-    Screen::setSize(screen);
-    Screen::setIdiom(Screen::Idiom::Pad);
+    DeviceProfile device = DeviceProfile::desktopDefault();
+    if (const auto name = DeviceProfile::requestedName(QApplication::arguments())) {
+        const auto chosen = DeviceProfile::named(*name);
+        if (!chosen) {
+            fprintf(stderr, "posterly: unknown screen \"%s\" for --device\n%s", qPrintable(*name),
+                    qPrintable(DeviceProfile::helpText()));
+            return 2;
+        }
+        device = *chosen;
+    }
+    device.makeCurrent();
+    const QSizeF screen = device.size;
     QString drawingID;
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf("--drawing"); i >= 0 && i + 1 < args.size())

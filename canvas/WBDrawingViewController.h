@@ -3,6 +3,7 @@
 #include "canvas/WBDrawingViewControllerDelegate.h"
 #include "canvas/model/DrawingFolder.h"
 #include "canvas/model/PanelDelegates.h"
+#include "canvas/model/ScreenRequest.h"
 #include "canvas/model/UndoHistory.h"
 #include "canvas/model/WBDrawingLayer.h"
 #include "canvas/model/WBLayersViewControllerDelegate.h"
@@ -31,6 +32,8 @@ class WBPhotoTool;
 //   WBDrawingViewController_Tools.cpp    tool table and tool switching
 //   WBDrawingViewController_Undo.cpp     undo history
 //   WBDrawingViewController_Storage.cpp  drawing folder: open, save, auto-save, cancel, delete
+//   WBDrawingViewController_Segues.cpp   screens opened over the canvas and what they get
+//   WBDrawingViewController_Shell.cpp    load order, appearing, title, first-run overlay
 class WBDrawingViewController : public TouchResponder,
                                 public WBLayersViewControllerDelegate,
                                 public WBDrawingToolsViewControllerDelegate,
@@ -47,9 +50,35 @@ public:
     explicit WBDrawingViewController(QSizeF screenSize = QSizeF(1024, 768));
     ~WBDrawingViewController() override;
 
-    // Screen life cycle.
+    // --- Screen life cycle (WBDrawingViewController_Shell.cpp) ---------------
     void viewDidLoad();
+    void viewWillAppear();
     void viewWillDisappear();
+    enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+    static bool shouldAutorotateToInterfaceOrientation(Orientation orientation);
+    void setupViewBackground();
+    void animationFinished();
+    void downloadCovers();
+    void firstTimeInfo();
+    // Ends with the screen taking touches again after the first-run overlay.
+    void saveImageForSimpleEffectsOneTime();
+    void updateDrawingTitle();
+    void titleButtonTapped();
+    bool textFieldShouldReturn();
+    void textFieldDidEndEditing(const QString& text);
+    bool isEditingTitle() const { return !titleTextField->isHidden(); }
+    void showInfoHUD(const QString& text);
+    // Desktop additions: Delete clears the active layer (one undo step);
+    // Escape leaves resize mode, a photo trace or a popover.
+    void clearActiveLayer();
+    bool escapePressed();
+    // Given by the opener, called with the canvas near the end of the load.
+    std::function<void(WBDrawingViewController&)> customization;
+    // The names of the load's steps as they ran.
+    QStringList loadSteps;
+    QString titleButtonTitle; // what the title button shows
+    QString titleFieldText;   // what the title field holds while it is shown
+    bool titleFieldFocused = false;
 
     // --- Layer stack ---------------------------------------------------
     void initializeLayers();
@@ -91,17 +120,43 @@ public:
     void viewControllerDidPickWidth(WBPanel* panel, int width) override;
     void viewControllerDidPickTransparency(WBPanel* panel, int transparency) override;
     void viewControllerDidPickFontSize(WBPanel* panel, int size) override;
-    // Screens (panels, effects editor) opened by name; the window shows them.
+    // --- Screens opened over the canvas (WBDrawingViewController_Segues.cpp) --
+    // One method per segue and per command whose screen is built elsewhere:
+    // each does the canvas's side effects, fills a ScreenRequest with what the
+    // segue hands over, and passes it to presentScreen, which the window sets.
+    void openToolSettingsPanel();       // "ToolSettingsSegue"
+    void openPremadeDesignPicker();     // "DesignSegue"
+    void openBrushPatternPicker();      // "BrushSegue"
+    void openColorBrushPatternPicker(); // "ColorBrushSegue"
+    void openLayersPanel();             // "LayersSegue"
+    void openToolListPanel();           // "DrawingToolsSegue"
+    void openLineWidthPanel();          // "LineWidthSegue"
+    void openTransparencyPanel();       // "TransparencySegue"
+    void openFontPanel();               // "FontSizeSegue"
+    void openColorPanel();              // "ColorPickerSegue"
+    void openSecondColorPanel();        // "Color2PickerSegue"
+    void openMapImport();               // "MapViewSegue"
+    void openImportMenu();              // the import button (importTapped:)
+    void openExportMenu();              // the export button (showExportPrompt)
+    void openEffectsEditor(EffectsEntry entry);
+    // The screen's buttons.
+    void importTapped();
+    void efxButtonPushed();
+    void iconsAction();
+    void txtAction();
     void openSettingsScreen();
     void openTextSettingsScreen();
     void openIconsScreen();
+    // Runs the method of a segue identifier; unknown identifiers only close
+    // the current popover.
     void performSegueWithIdentifier(const QString& identifier);
-    void prepareForSegue(const QString& identifier);
     void dismissCurrentPopover();
     void txtFontAction();
     void simpleIconsAction();
-    std::function<void(const QString& identifier)> onPerformSegue;
+    std::function<void(const ScreenRequest&)> presentScreen;
     std::function<void()> onDismissPopover;
+    static constexpr const char* kEraserActiveImage = "eraser-mini.png";
+    static constexpr const char* kEraserInactiveImage = "eraser-mini-inactive.png";
     // Lets the opener change the tool table once it is built.
     std::function<void(std::vector<std::unique_ptr<WBDrawingTool>>&)> toolListCustomization;
     QString eraserButtonImage = "eraser-mini-inactive.png";
@@ -213,13 +268,15 @@ public:
 
     // --- State (names follow the design documents) -----------------------
     WBDrawingLayerList layers;
+    CanvasLayout layout; // the base layout the screen was built from
     std::size_t activeLayerIndex = 0;
     std::shared_ptr<View> screenView;
-    std::shared_ptr<View> topToolbar;
-    std::shared_ptr<View> bottomToolbar;
+    std::shared_ptr<ImageView> topToolbar;
+    std::shared_ptr<ImageView> bottomToolbar;
     std::shared_ptr<View> touchView;
     std::shared_ptr<View> layerContainerView;
     std::shared_ptr<View> titleTextField;
+    std::shared_ptr<View> titleButton;
     std::shared_ptr<ImageView> infoImageView;
     std::unique_ptr<WBToolSettings> toolSettings;
     std::vector<std::unique_ptr<WBDrawingTool>> drawingTools;
@@ -239,7 +296,13 @@ public:
 
 private:
     void switchTool(const QString& name, const char* eraserImage);
+    ScreenRequest requestFor(EditorScreenKind kind, const QString& identifier);
+    void present(ScreenRequest request);
     void applyTallPhoneLayout();
+    void applyLargeTabletLayout();
+    void applyBottomInset(double toolbarHeight, double stripHeight);
+    void centreTitleOnToolbar();
+    void insertStripBelow(QRectF frame, const std::shared_ptr<View>& above);
     void prepareImportLayer(int kind);
     std::shared_ptr<WBDrawingLayer> layerShownAtStackIndex(std::size_t index) const;
     void keepActiveLayer(const std::shared_ptr<WBDrawingLayer>& wasActive);

@@ -11,8 +11,6 @@
 #include "tools/WBTextTool.h"
 
 namespace {
-const char* const kEraserActive = "eraser-mini.png";
-const char* const kEraserInactive = "eraser-mini-inactive.png";
 constexpr double kPanelDelay = 0.1;
 
 template <class Tool>
@@ -37,7 +35,7 @@ void WBDrawingViewController::initializeTools() {
     };
     auto eraserInactiveThen = [this](std::function<void()> then) {
         return [this, then] {
-            eraserButtonImage = kEraserInactive;
+            eraserButtonImage = kEraserInactiveImage;
             if (then)
                 then();
             stateChanged();
@@ -67,7 +65,7 @@ void WBDrawingViewController::initializeTools() {
         fillDone();
     }));
     drawingTools.push_back(makeTool<WBEraserTool>("Eraser", "eraser-mini.png", [this] {
-        eraserButtonImage = kEraserActive;
+        eraserButtonImage = kEraserActiveImage;
         addDrawingToUndoStack();
     }));
     photoTool = std::make_unique<WBPhotoTool>([this] { addDrawingToUndoStack(); });
@@ -117,13 +115,13 @@ void WBDrawingViewController::switchTool(const QString& name, const char* eraser
 }
 
 void WBDrawingViewController::eraser() {
-    switchTool("Eraser", kEraserActive);
+    switchTool("Eraser", kEraserActiveImage);
 }
 void WBDrawingViewController::Text() {
-    switchTool("Type Text", kEraserInactive);
+    switchTool("Type Text", kEraserInactiveImage);
 }
 void WBDrawingViewController::Brush() {
-    switchTool("Icons-Advanced Mode", kEraserInactive);
+    switchTool("Icons-Advanced Mode", kEraserInactiveImage);
 }
 
 void WBDrawingViewController::viewControllerDidPickTool(WBPanel*, const QString& name) {
@@ -215,48 +213,4 @@ void WBDrawingViewController::viewControllerDidPickTransparency(WBPanel*, int t)
 }
 void WBDrawingViewController::viewControllerDidPickFontSize(WBPanel*, int s) {
     toolSettings->fontSize = s;
-}
-
-// --- Screens the tool switches open ------------------------------------------
-
-void WBDrawingViewController::openSettingsScreen() {
-    performSegueWithIdentifier("LineWidthSegue");
-}
-void WBDrawingViewController::openTextSettingsScreen() {
-    performSegueWithIdentifier("FontSizeSegue");
-}
-void WBDrawingViewController::openIconsScreen() {
-    performSegueWithIdentifier("BrushSegue");
-}
-
-void WBDrawingViewController::performSegueWithIdentifier(const QString& identifier) {
-    prepareForSegue(identifier);
-    if (onPerformSegue)
-        onPerformSegue(identifier);
-}
-
-void WBDrawingViewController::prepareForSegue(const QString& identifier) {
-    UserDefaults& d = UserDefaults::standard();
-    if (identifier == "BrushSegue" || identifier == "ColorBrushSegue") {
-        d.setBool("ColorBrushBool", identifier == "ColorBrushSegue");
-        d.synchronize();
-        if (identifier == "BrushSegue")
-            switchTool("Icons-Advanced Mode", kEraserInactive);
-    } else if (identifier == "FontSizeSegue") {
-        switchTool("Type Text", kEraserInactive);
-    }
-}
-
-void WBDrawingViewController::dismissCurrentPopover() {
-    if (onDismissPopover)
-        onDismissPopover();
-}
-
-// The effects editor opens these; until it exists they report through the
-// segue hook so the window can say so.
-void WBDrawingViewController::txtFontAction() {
-    performSegueWithIdentifier("EffectsText");
-}
-void WBDrawingViewController::simpleIconsAction() {
-    performSegueWithIdentifier("EffectsSimpleIcons");
 }

@@ -36,11 +36,19 @@ void WBDrawingViewController::removeInfoOverlay() {
     infoOverlayState = 1;
     if (View* backdrop = screenView->viewWithTag(kInfoBackdropTag))
         backdrop->removeFromSuperview();
+    stateChanged();
 }
 
 void WBDrawingViewController::touchesBegan(const TouchSet& touches) {
+    // Until the first-run guide is ready the screen takes no touches; the
+    // touch that removes the guide does nothing else.
+    if (!screenView->userInteractionEnabled()) {
+        ignoringSequence_ = true;
+        return;
+    }
     if (infoOverlayState == 2) {
         removeInfoOverlay();
+        ignoringSequence_ = true;
         return;
     }
     if (touches.empty())
@@ -96,13 +104,14 @@ void WBDrawingViewController::touchesMoved(const TouchSet& touches) {
 }
 
 void WBDrawingViewController::touchesEnded(const TouchSet& touches) {
-    if (titleTextField && !titleTextField->isHidden()) {
-        titleTextField->setHidden(true);
+    if (std::exchange(ignoringSequence_, false))
+        return;
+    // A touch on the canvas ends the title editing, which commits the title.
+    if (isEditingTitle()) {
+        textFieldDidEndEditing(titleFieldText);
         return;
     }
     if (touches.empty())
-        return;
-    if (std::exchange(ignoringSequence_, false))
         return;
     const Touch& touch = touches.front();
     if (!shouldBlockTouch || shouldTrackTouch(touch)) {

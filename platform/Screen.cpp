@@ -4,6 +4,7 @@ namespace {
 double g_scale = 1.0;
 QSizeF g_size(1024, 768);
 Screen::Idiom g_idiom = Screen::Idiom::Pad;
+double g_bottomInset = 0;
 } // namespace
 
 double Screen::mainScale() {
@@ -23,4 +24,10 @@ Screen::Idiom Screen::idiom() {
 }
 void Screen::setIdiom(Idiom idiom) {
     g_idiom = idiom;
+}
+double Screen::bottomSafeAreaInset() {
+    return g_bottomInset;
+}
+void Screen::setBottomSafeAreaInset(double points) {
+    g_bottomInset = points > 0 ? points : 0;
 }

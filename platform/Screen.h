@@ -12,6 +12,9 @@ QSizeF size();
 void setSize(QSizeF points);
 Idiom idiom();
 void setIdiom(Idiom idiom);
+// The window's bottom safe-area inset in points (0 on screens without one).
+double bottomSafeAreaInset();
+void setBottomSafeAreaInset(double points);
 inline bool isPad() {
     return idiom() == Idiom::Pad;
 }

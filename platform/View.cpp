@@ -136,7 +136,14 @@ QPointF View::convertFromRoot(QPointF rootPoint) const {
 
 void View::drawContent(QPainter&) const {}
 
+void View::setBackgroundPattern(const QImage& tile) {
+    pattern_ = tile;
+    setNeedsDisplay();
+}
+
 void View::renderContentAndSubviews(QPainter& painter) const {
+    if (!pattern_.isNull())
+        painter.fillRect(bounds(), QBrush(pattern_));
     drawContent(painter);
     for (const auto& c : children_)
         c->renderTree(painter);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
+#include <QtGui/QImage>
 #include <QtGui/QTransform>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void setAlpha(double alpha);
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // A tiled image behind the view's content (none by default).
+    const QImage& backgroundPattern() const { return pattern_; }
+    void setBackgroundPattern(const QImage& tile);
     bool userInteractionEnabled() const { return interaction_; }
     void setUserInteractionEnabled(bool on) { interaction_ = on; }
     // Follows the parent's size when the parent's frame changes.
@@ -75,6 +79,7 @@ private:
     int tag_ = 0;
     bool interaction_ = true;
     bool resizes_ = false;
+    QImage pattern_;
     View* parent_ = nullptr;
     std::vector<std::shared_ptr<View>> children_;
     std::function<void()> displayHook_;

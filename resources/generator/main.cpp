@@ -1,4 +1,5 @@
 #include "resources/generator/BrushPatterns.h"
+#include "resources/generator/EditorIcons.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     }
     bool ok = ToolIcons::generate(out);
     ok &= ToolbarArt::generate(out);
+    ok &= EditorIcons::generate(out);
     ok &= BrushPatterns::generate(out);
     return ok ? 0 : 1;
 }

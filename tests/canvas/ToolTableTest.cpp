@@ -12,7 +12,7 @@ namespace {
 struct SegueLog {
     QStringList opened;
     void attach(WBDrawingViewController& c) {
-        c.onPerformSegue = [this](const QString& id) { opened << id; };
+        c.presentScreen = [this](const ScreenRequest& r) { opened << r.identifier; };
     }
 };
 } // namespace
@@ -49,8 +49,8 @@ TEST(ToolTable, ToolListPicksSwitchToolsAndOpenTheirPanelAfterATenthOfASecond) {
         QString opens;
     } cases[] = {
         {"Line", "Line", "LineWidthSegue"},
-        {"Type Text", "", "EffectsText"},
-        {"Icons-Easy Mode", "Icons-Easy Mode", "EffectsSimpleIcons"},
+        {"Type Text", "", "txtFontAction"},
+        {"Icons-Easy Mode", "Icons-Easy Mode", "simpleIconsAction"},
         {"Icons-Advanced Mode", "Icons-Advanced Mode", "BrushSegue"},
         {"Ellipse (fill)", "Ellipse (fill)", "LineWidthSegue"},
     };

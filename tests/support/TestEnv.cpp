@@ -11,12 +11,16 @@ TestEnv::TestEnv() : dir_(std::make_unique<QTemporaryDir>()) {
     UserDefaults::setStorePath(settingsPath());
     Scheduler::shared().setVirtual(true);
     Screen::setMainScale(1.0);
+    // The first-run guide has been seen: screens take touches at once. Tests
+    // of the guide remove the key.
+    UserDefaults::standard().setBool("downloaded", true);
 }
 
 TestEnv::~TestEnv() {
     MainQueue::drain();
     Scheduler::shared().setVirtual(false);
     Screen::setMainScale(1.0);
+    Screen::setBottomSafeAreaInset(0);
 }
 
 QString TestEnv::documents() const {

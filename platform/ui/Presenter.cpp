@@ -1,0 +1,227 @@
+#include "platform/ui/Presenter.h"
+
+#include "platform/Screen.h"
+#include "platform/ui/NavigationContainer.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+#include <cmath>
+
+namespace {
+const char* const kPresenterProperty = "posterlyPresenter";
+constexpr double kArrow = 12;  // arrow depth in pixels
+constexpr double kRadius = 12; // card corners
+constexpr double kMargin = 8;  // distance kept from the screen's edges
+
+// Catches clicks outside a popover; the popover closes on the first one.
+class Backdrop : public QWidget {
+public:
+    Backdrop(QWidget* parent, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {
+        setObjectName("popoverBackdrop");
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        if (tapped_)
+            tapped_();
+    }
+
+private:
+    std::function<void()> tapped_;
+};
+
+// The popover card: rounded, with an arrow on the side facing the anchor.
+class PopoverCard : public QWidget {
+public:
+    explicit PopoverCard(QWidget* parent) : QWidget(parent) {
+        setObjectName("popoverCard");
+        setAttribute(Qt::WA_TranslucentBackground);
+        layout_ = new QVBoxLayout(this);
+        layout_->setSpacing(0);
+    }
+    void setContent(QWidget* w) { layout_->addWidget(w); }
+    // Arrow tip in card coordinates; arrowUp says the card sits below the anchor.
+    void setArrow(double tipX, bool arrowUp) {
+        tipX_ = tipX;
+        up_ = arrowUp;
+        const int a = int(kArrow);
+        layout_->setContentsMargins(2, up_ ? a + 2 : 2, 2, up_ ? 2 : a + 2);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, up_ ? kArrow : 0.5, -0.5, up_ ? -0.5 : -kArrow);
+        QPainterPath path;
+        path.addRoundedRect(r, kRadius, kRadius);
+        QPainterPath arrow;
+        const double tip = std::clamp(tipX_, r.left() + kRadius + kArrow, r.right() - kRadius - kArrow);
+        if (up_) {
+            arrow.moveTo(tip - kArrow, r.top() + 1);
+            arrow.lineTo(tip, 0.5);
+            arrow.lineTo(tip + kArrow, r.top() + 1);
+        } else {
+            arrow.moveTo(tip - kArrow, r.bottom() - 1);
+            arrow.lineTo(tip, height() - 0.5);
+            arrow.lineTo(tip + kArrow, r.bottom() - 1);
+        }
+        arrow.closeSubpath();
+        path = path.united(arrow);
+        // A soft shadow, then the card.
+        for (int i = 6; i > 0; --i) {
+            p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
+            p.drawPath(path);
+        }
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.setBrush(QColor(36, 36, 40));
+        p.drawPath(path);
+    }
+
+private:
+    QVBoxLayout* layout_;
+    double tipX_ = 0;
+    bool up_ = true;
+};
+} // namespace
+
+Presenter::Presenter(QWidget* host) : QObject(host), host_(host) {
+    host_->setProperty(kPresenterProperty, QVariant::fromValue<QObject*>(this));
+    host_->installEventFilter(this);
+    screenRect_ = QRectF(host_->rect());
+}
+
+Presenter::~Presenter() = default;
+
+void Presenter::setScreenGeometry(QRectF screenRectInHost, double pointScale) {
+    screenRect_ = screenRectInHost;
+    pointScale_ = pointScale > 0 ? pointScale : 1;
+    layoutFrame();
+}
+
+void Presenter::present(QWidget* panel, const Options& options) {
+    dismiss();
+    if (!panel)
+        return;
+    const Style style = options.style == Style::Automatic
+                            ? (Screen::isPad() ? Style::Popover : Style::FullScreen)
+                            : options.style;
+    popover_ = style == Style::Popover;
+    anchor_ = options.anchor;
+    anchorRect_ = options.anchorRect;
+    preferred_ = options.preferredSize;
+    root_ = panel;
+    QWidget* content = panel;
+    if (options.navigationBar) {
+        nav_ = new NavigationContainer(panel);
+        content = nav_;
+        if (!popover_)
+            nav_->setDoneButton([this] { dismiss(); });
+    }
+    if (popover_) {
+        backdrop_ = new Backdrop(host_, [this] { dismiss(); });
+        backdrop_->setGeometry(host_->rect());
+        backdrop_->show();
+        auto* card = new PopoverCard(host_);
+        card->setContent(content);
+        frame_ = card;
+    } else {
+        frame_ = new QWidget(host_);
+        frame_->setObjectName("fullScreenPanel");
+        frame_->setAttribute(Qt::WA_StyledBackground);
+        auto* l = new QVBoxLayout(frame_);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(content);
+    }
+    frame_->setProperty(kPresenterProperty, QVariant::fromValue<QObject*>(this));
+    layoutFrame();
+    frame_->show();
+    frame_->raise();
+    panel->setFocus();
+}
+
+void Presenter::dismiss() {
+    if (!frame_)
+        return;
+    QWidget* frame = frame_;
+    frame_ = nullptr;
+    root_ = nullptr;
+    nav_ = nullptr;
+    frame->hide(); // the panels see their hide events now
+    frame->deleteLater();
+    if (backdrop_) {
+        backdrop_->hide();
+        backdrop_->deleteLater();
+        backdrop_ = nullptr;
+    }
+    if (onDismissed)
+        onDismissed();
+}
+
+bool Presenter::isPresenting() const {
+    return !frame_.isNull();
+}
+
+QWidget* Presenter::panel() const {
+    return root_;
+}
+
+Presenter* Presenter::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* p = qobject_cast<Presenter*>(w->property(kPresenterProperty).value<QObject*>()))
+            return p;
+    return nullptr;
+}
+
+void Presenter::dismissPanel(const QWidget* panel) {
+    if (Presenter* p = of(panel))
+        p->dismiss();
+}
+
+bool Presenter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == host_ && event->type() == QEvent::Resize) {
+        if (backdrop_)
+            backdrop_->setGeometry(host_->rect());
+        layoutFrame();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QRectF Presenter::anchorInHost() const {
+    if (anchor_ && anchor_->isVisible())
+        return QRectF(host_->mapFromGlobal(anchor_->mapToGlobal(QPoint(0, 0))), QSizeF(anchor_->size()));
+    if (!anchorRect_.isEmpty())
+        return anchorRect_;
+    // No anchor: point at the middle of the screen's top edge.
+    return QRectF(screenRect_.center().x() - 1, screenRect_.top(), 2, 2);
+}
+
+void Presenter::layoutFrame() {
+    if (!frame_)
+        return;
+    const QRectF screen = screenRect_.isEmpty() ? QRectF(host_->rect()) : screenRect_;
+    if (!popover_) {
+        frame_->setGeometry(screen.toAlignedRect());
+        return;
+    }
+    auto* card = static_cast<PopoverCard*>(frame_.data());
+    const QRectF anchor = anchorInHost();
+    const QRectF bounds = screen.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    // Below the anchor when it sits in the upper half, above it otherwise.
+    const bool below = anchor.center().y() < screen.center().y();
+    const double room = below ? bounds.bottom() - anchor.bottom() : anchor.top() - bounds.top();
+    const double w = std::min(preferred_.width() * pointScale_, bounds.width());
+    const double h = std::min(preferred_.height() * pointScale_ + kArrow, std::max(room, 120.0));
+    double x = anchor.center().x() - w / 2;
+    x = std::clamp(x, bounds.left(), std::max(bounds.left(), bounds.right() - w));
+    const double y = below ? anchor.bottom() : anchor.top() - h;
+    const QRect g = QRectF(x, y, w, h).toAlignedRect();
+    card->setGeometry(g);
+    card->setArrow(anchor.center().x() - g.x(), below);
+}
