@@ -69,7 +69,7 @@ TEST_F(TextTool, AnsweredTextIsDrawnInThePrimaryColourAboveAndRightOfTheTouchThe
     EXPECT_EQ(img.pixelSize(), QSize(400, 300));
     EXPECT_DOUBLE_EQ(img.scale(), 1.0);
 
-    QFont font(TextFont::kDefaultName);
+    QFont font = TextFont::fontForName(TextFont::kDefaultName);
     font.setPixelSize(44);
     const double h = QFontMetricsF(font).height();
     const QRect ink = inkBox(img);
