@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
+#include "panels/PanelPopover.h"
 #include "platform/Touch.h"
 
 #include <QtCore/QPointer>
@@ -9,7 +10,7 @@
 
 class CanvasWidget;
 class LayersDock;
-class PanelPopover;
+
 class QAction;
 class QActionGroup;
 class QLabel;

@@ -28,6 +28,11 @@ void ColorPatch::setShowsCheckerboard(bool on) {
     update();
 }
 
+void ColorPatch::setShowsStroke(bool on) {
+    stroke_ = on;
+    update();
+}
+
 void ColorPatch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -37,7 +42,19 @@ void ColorPatch::paintEvent(QPaintEvent*) {
     if (checkerboard_)
         PanelStyle::paintCheckerboard(p, rect());
     p.setOpacity(opacity_);
-    p.fillRect(rect(), color_.toQColor());
+    if (stroke_) {
+        // One bold wave across the patch, as a stroke would lie on the layer.
+        const QRectF r = QRectF(rect()).adjusted(width() * 0.14, height() * 0.3, -width() * 0.14, -height() * 0.3);
+        QPainterPath wave;
+        wave.moveTo(r.left(), r.center().y());
+        wave.cubicTo(r.left() + r.width() * 0.3, r.top() - r.height() * 0.4, r.left() + r.width() * 0.7,
+                     r.bottom() + r.height() * 0.4, r.right(), r.center().y());
+        p.setPen(QPen(color_.toQColor(), std::max(8.0, height() * 0.16), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+    } else {
+        p.fillRect(rect(), color_.toQColor());
+    }
     p.setOpacity(1.0);
     p.setClipping(false);
     p.setPen(QPen(QColor(255, 255, 255, 50), 1));

@@ -15,6 +15,8 @@ public:
     double opacity() const { return opacity_; }
     void setOpacity(double opacity);
     void setShowsCheckerboard(bool on);
+    // Shows a sample stroke in the colour instead of filling the patch.
+    void setShowsStroke(bool on);
     // What the patch shows at a point, checkerboard included (tests).
     QColor shownColorAt(QPoint point) const;
 
@@ -25,4 +27,5 @@ private:
     Color color_;
     double opacity_ = 1.0;
     bool checkerboard_ = false;
+    bool stroke_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr int kNameRole = Qt::UserRole + 1;
@@ -67,7 +69,20 @@ void FontListPicker::reloadFonts() {
         section->setFont(0, header);
         section->setForeground(0, PanelStyle::kSecondaryText);
         section->setSizeHint(0, QSize(0, 34));
-        for (const QString& style : QFontDatabase::styles(family)) {
+        // Upright before slanted, the regular face first, then out from the normal weight.
+        QStringList styles = QFontDatabase::styles(family);
+        auto slanted = [&family](const QString& style) {
+            return QFontDatabase::italic(family, style) || style.contains("Oblique", Qt::CaseInsensitive) ||
+                   style.contains("Italic", Qt::CaseInsensitive);
+        };
+        auto key = [&](const QString& style) {
+            const int weight = QFontDatabase::weight(family, style);
+            return std::make_tuple(slanted(style), TextFont::nameFor(family, style) != family,
+                                   std::abs(weight - int(QFont::Normal)), weight, style);
+        };
+        std::stable_sort(styles.begin(), styles.end(),
+                         [&key](const QString& a, const QString& b) { return key(a) < key(b); });
+        for (const QString& style : styles) {
             const QString name = TextFont::nameFor(family, style);
             auto* row = new QTreeWidgetItem(section, {name});
             row->setData(0, kNameRole, name);

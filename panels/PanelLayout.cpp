@@ -52,7 +52,7 @@ QSizeF popoverSize(const char* panel) {
     if (std::strcmp(panel, "tools") == 0)
         return {320, 44 + 11 * 52 + 8};
     if (std::strcmp(panel, "settings") == 0)
-        return {320, 520};
+        return {320, 600};
     return {320, 660};
 }
 

@@ -11,6 +11,7 @@ PanelTable::PanelTable(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet("QScrollArea { background: transparent; }"
+                  "QScrollArea > QWidget > QWidget { background: transparent; }"
                   "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
                   "QScrollBar::handle:vertical { background: rgba(255,255,255,60); border-radius: 3px; }"
                   "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");

@@ -52,8 +52,10 @@ void PatternButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(QPen(hover_ || hasFocus() ? PanelStyle::kAccent : QColor(226, 229, 234), hover_ || hasFocus() ? 2.5 : 1));
-    p.setBrush(isDown() ? QColor(232, 240, 255) : QColor(Qt::white));
+    // Quiet until pointed at: the previews carry their own frame.
+    const bool lit = hover_ || hasFocus();
+    p.setPen(lit ? QPen(PanelStyle::kAccent, 2.5) : QPen(Qt::NoPen));
+    p.setBrush(isDown() ? QColor(224, 236, 255) : lit ? QColor(240, 246, 255) : QColor(248, 249, 251));
     p.drawRoundedRect(r, 16, 16);
     if (!image_.isNull()) {
         // The preview's 90-point square, centred in the button.

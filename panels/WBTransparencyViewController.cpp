@@ -13,7 +13,7 @@ const char* const kTitle = "Transparency";
 const char* const kCaption = "Transparency";
 const char* const kDone = "Done";
 // The preview shows a neutral ink at the chosen transparency.
-const Color kPreviewInk{0.12, 0.14, 0.18, 1.0};
+const Color kPreviewInk{0.16, 0.32, 0.62, 1.0};
 } // namespace
 
 WBTransparencyViewController::WBTransparencyViewController(QWidget* parent) : PanelScreen(parent) {
@@ -28,6 +28,7 @@ WBTransparencyViewController::WBTransparencyViewController(QWidget* parent) : Pa
     preview_ = new ColorPatch(this);
     preview_->setObjectName("transparencyPreview");
     preview_->setShowsCheckerboard(true);
+    preview_->setShowsStroke(true);
     preview_->setColor(kPreviewInk);
 }
 
@@ -46,7 +47,7 @@ void WBTransparencyViewController::layoutControls() {
     const double top = navBarFrame().bottom() + 12;
     row_->setGeometry(10, int(top), width() - 20, 64);
     const int previewTop = int(top) + 64 + 12;
-    const int h = std::min(width() - 20, height() - previewTop - 12);
+    const int h = std::min(180, height() - previewTop - 12);
     preview_->setGeometry((width() - (width() - 20)) / 2, previewTop, width() - 20, std::max(40, h));
 }
 
