@@ -163,7 +163,8 @@ void CanvasWindow::buildToolbars() {
     tools->addSeparator();
     auto segue = [this, &add, tools](const QString& text, const char* key, const QString& id,
                                      std::initializer_list<const char*> alsoAnchors = {}) {
-        QAction* a = add(tools, text, QKeySequence(key), [this, id] { controller_->performSegueWithIdentifier(id); });
+        QAction* a =
+            add(tools, text, QKeySequence(key), [this, id] { controller_->performSegueWithIdentifier(id); });
         segueActions_[id] = a;
         for (const char* other : alsoAnchors)
             segueActions_[other] = a;

@@ -44,7 +44,8 @@ void ColorPatch::paintEvent(QPaintEvent*) {
     p.setOpacity(opacity_);
     if (stroke_) {
         // One bold wave across the patch, as a stroke would lie on the layer.
-        const QRectF r = QRectF(rect()).adjusted(width() * 0.14, height() * 0.3, -width() * 0.14, -height() * 0.3);
+        const QRectF r =
+            QRectF(rect()).adjusted(width() * 0.14, height() * 0.3, -width() * 0.14, -height() * 0.3);
         QPainterPath wave;
         wave.moveTo(r.left(), r.center().y());
         wave.cubicTo(r.left() + r.width() * 0.3, r.top() - r.height() * 0.4, r.left() + r.width() * 0.7,

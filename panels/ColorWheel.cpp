@@ -152,11 +152,21 @@ void ColorWheel::mouseMoveEvent(QMouseEvent* e) {
 void ColorWheel::keyPressEvent(QKeyEvent* e) {
     const double big = (e->modifiers() & Qt::ShiftModifier) ? 10 : 1;
     switch (e->key()) {
-    case Qt::Key_Left: hsb_.hue = std::fmod(hsb_.hue + big / 360.0, 1.0); break;
-    case Qt::Key_Right: hsb_.hue = std::fmod(hsb_.hue - big / 360.0 + 1.0, 1.0); break;
-    case Qt::Key_Up: hsb_.saturation = std::min(1.0, hsb_.saturation + big / 100.0); break;
-    case Qt::Key_Down: hsb_.saturation = std::max(0.0, hsb_.saturation - big / 100.0); break;
-    default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_Left:
+        hsb_.hue = std::fmod(hsb_.hue + big / 360.0, 1.0);
+        break;
+    case Qt::Key_Right:
+        hsb_.hue = std::fmod(hsb_.hue - big / 360.0 + 1.0, 1.0);
+        break;
+    case Qt::Key_Up:
+        hsb_.saturation = std::min(1.0, hsb_.saturation + big / 100.0);
+        break;
+    case Qt::Key_Down:
+        hsb_.saturation = std::max(0.0, hsb_.saturation - big / 100.0);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
     }
     update();
     if (onSelectionChanged)

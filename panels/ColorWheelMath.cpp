@@ -45,12 +45,24 @@ Color colorFromHSB(const HSB& hsb, double alpha) {
     Color c;
     c.alpha = unit(alpha);
     switch (sector) {
-    case 0: c.red = v, c.green = t, c.blue = p; break;
-    case 1: c.red = q, c.green = v, c.blue = p; break;
-    case 2: c.red = p, c.green = v, c.blue = t; break;
-    case 3: c.red = p, c.green = q, c.blue = v; break;
-    case 4: c.red = t, c.green = p, c.blue = v; break;
-    default: c.red = v, c.green = p, c.blue = q; break;
+    case 0:
+        c.red = v, c.green = t, c.blue = p;
+        break;
+    case 1:
+        c.red = q, c.green = v, c.blue = p;
+        break;
+    case 2:
+        c.red = p, c.green = v, c.blue = t;
+        break;
+    case 3:
+        c.red = p, c.green = q, c.blue = v;
+        break;
+    case 4:
+        c.red = t, c.green = p, c.blue = v;
+        break;
+    default:
+        c.red = v, c.green = p, c.blue = q;
+        break;
     }
     return c;
 }

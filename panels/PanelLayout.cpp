@@ -16,12 +16,18 @@ constexpr double kGap = 8;
 // the preview patch.
 double wheelSide(PhoneClass c) {
     switch (c) {
-    case PhoneClass::Small: return 170;
-    case PhoneClass::P568: return 220;
-    case PhoneClass::P667: return 260;
-    case PhoneClass::P736: return 290;
-    case PhoneClass::Tall: return 300;
-    case PhoneClass::Pad: return 260;
+    case PhoneClass::Small:
+        return 170;
+    case PhoneClass::P568:
+        return 220;
+    case PhoneClass::P667:
+        return 260;
+    case PhoneClass::P736:
+        return 290;
+    case PhoneClass::Tall:
+        return 300;
+    case PhoneClass::Pad:
+        return 260;
     }
     return 260;
 }
@@ -36,7 +42,8 @@ void stackColourControls(double top, PhoneClass c, QSizeF view, QRectF& wheel, Q
     const double sliderWidth = std::min(view.width() - 2 * kMargin, 300.0);
     slider = QRectF((view.width() - sliderWidth) / 2, wheel.bottom() + kGap, sliderWidth, kSliderHeight);
     const double patchTop = slider.bottom() + kGap;
-    patch = QRectF(slider.left(), patchTop, sliderWidth, std::max(minPatch, view.height() - patchTop - kMargin));
+    patch =
+        QRectF(slider.left(), patchTop, sliderWidth, std::max(minPatch, view.height() - patchTop - kMargin));
 }
 } // namespace
 
@@ -101,7 +108,8 @@ FontPanel fontPanel(const Device& device, QSizeF view) {
     out.navBar = QRectF(0, 0, view.width(), kNavBarHeight);
     const double rowWidth = view.width() - 2 * kMargin;
     out.sample = QRectF(kMargin, out.navBar.bottom() + kGap, rowWidth, c == PhoneClass::Small ? 56 : 72);
-    out.rowOne = QRectF(kMargin, out.sample.bottom() + kGap, rowWidth, c == PhoneClass::Small ? 56 : kRowHeight);
+    out.rowOne =
+        QRectF(kMargin, out.sample.bottom() + kGap, rowWidth, c == PhoneClass::Small ? 56 : kRowHeight);
     stackColourControls(out.rowOne.bottom() + 2 * kGap, c, view, out.wheel, out.slider, out.patch);
     return out;
 }

@@ -6,8 +6,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <algorithm>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kArrowGap = 10;
@@ -73,8 +73,9 @@ void PanelPopover::place() {
         frame_->setGeometry(screenArea_.isEmpty() ? rect() : screenArea_);
         return;
     }
-    const QSize size = PanelPresentation::preferredContentSize(presented_).toSize().boundedTo(
-        QSize(width() - 2 * kMargin, height() - 2 * kMargin));
+    const QSize size = PanelPresentation::preferredContentSize(presented_)
+                           .toSize()
+                           .boundedTo(QSize(width() - 2 * kMargin, height() - 2 * kMargin));
     QPoint topLeft;
     if (anchor_.isEmpty()) {
         topLeft = rect().center() - QPoint(size.width() / 2, size.height() / 2);

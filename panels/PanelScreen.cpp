@@ -10,11 +10,11 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
-const char* const kBarButtonStyle =
-    "QPushButton { color: #3d8bfd; background: transparent; border: none; font-size: 16px; padding: 6px 8px; }"
-    "QPushButton:hover { color: #6aa6ff; }"
-    "QPushButton:pressed { color: #2a6fd6; }"
-    "QPushButton:focus { outline: none; text-decoration: underline; }";
+const char* const kBarButtonStyle = "QPushButton { color: #3d8bfd; background: transparent; border: none; "
+                                    "font-size: 16px; padding: 6px 8px; }"
+                                    "QPushButton:hover { color: #6aa6ff; }"
+                                    "QPushButton:pressed { color: #2a6fd6; }"
+                                    "QPushButton:focus { outline: none; text-decoration: underline; }";
 }
 
 PanelScreen::PanelScreen(QWidget* parent) : QWidget(parent) {

@@ -90,12 +90,22 @@ void PanelSlider::keyPressEvent(QKeyEvent* e) {
     const double step = (e->modifiers() & Qt::ShiftModifier) ? 10 : 1;
     switch (e->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Down: userSet(std::ceil(value_) - step); break;
+    case Qt::Key_Down:
+        userSet(std::ceil(value_) - step);
+        break;
     case Qt::Key_Right:
-    case Qt::Key_Up: userSet(std::floor(value_) + step); break;
-    case Qt::Key_Home: userSet(min_); break;
-    case Qt::Key_End: userSet(max_); break;
-    default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_Up:
+        userSet(std::floor(value_) + step);
+        break;
+    case Qt::Key_Home:
+        userSet(min_);
+        break;
+    case Qt::Key_End:
+        userSet(max_);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
     }
 }
 

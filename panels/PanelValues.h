@@ -20,11 +20,11 @@ int clampFontSize(int size);
 int sliderInteger(double value);
 
 // The texts under the sliders and in the settings rows.
-QString widthLabel(int width);                  // "%d pixel tool size"
-QString transparencyLabel(int transparency);    // "%d % transparent"
-QString fontSizeLabel(int size);                // "%d point font"
-QString widthDetail(int width);                 // "%d pixels"
-QString transparencyDetail(int transparency);   // "%d percent"
-QString fontSizeDetail(int size);               // "%d points"
+QString widthLabel(int width);                // "%d pixel tool size"
+QString transparencyLabel(int transparency);  // "%d % transparent"
+QString fontSizeLabel(int size);              // "%d point font"
+QString widthDetail(int width);               // "%d pixels"
+QString transparencyDetail(int transparency); // "%d percent"
+QString fontSizeDetail(int size);             // "%d points"
 
 } // namespace PanelValues

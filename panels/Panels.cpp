@@ -4,5 +4,6 @@
 #include "tools/WBBrushTool.h"
 
 void Panels::install() {
-    WBBrushTool::setSettingsControllerFactory([] { return std::make_shared<WBBrushSettingsViewController>(); });
+    WBBrushTool::setSettingsControllerFactory(
+        [] { return std::make_shared<WBBrushSettingsViewController>(); });
 }

@@ -123,8 +123,8 @@ void WBBrushSettingsViewController::buildGrid() {
         const std::vector<Item>& items = sections[s];
         for (std::size_t i = 0; i < items.size(); ++i) {
             const QRectF frame = BrushGrid::buttonFrame(m, int(i));
-            auto* b = new PatternButton(BrushGrid::previewFileName(items[i]), BrushGrid::buttonTag(int(s), int(i)),
-                                        grid_);
+            auto* b = new PatternButton(BrushGrid::previewFileName(items[i]),
+                                        BrushGrid::buttonTag(int(s), int(i)), grid_);
             b->setGeometry(frame.toRect());
             QObject::connect(b, &QAbstractButton::clicked, this, [this, b] { buttonPressed(b); });
             buttons_.push_back(b);
@@ -135,7 +135,8 @@ void WBBrushSettingsViewController::buildGrid() {
     table_->setWidget(grid_);
     // Decode every preview now, in the background, so scrolling finds them ready.
     for (PatternButton* b : buttons_)
-        PreviewCache::shared().request(b->previewFile(), BrushGrid::kPreviewPoints, Screen::mainScale(), nullptr);
+        PreviewCache::shared().request(b->previewFile(), BrushGrid::kPreviewPoints, Screen::mainScale(),
+                                       nullptr);
 }
 
 QSizeF WBBrushSettingsViewController::preferredContentSize() const {

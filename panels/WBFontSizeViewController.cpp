@@ -50,10 +50,11 @@ WBFontSizeViewController::WBFontSizeViewController(QWidget* parent) : PanelScree
     changeFont_ = new QPushButton(kChangeFont, sampleCard_);
     changeFont_->setObjectName("changeFontButton");
     changeFont_->setCursor(Qt::PointingHandCursor);
-    changeFont_->setStyleSheet("QPushButton { background: #3d8bfd; color: white; border: none; border-radius: 15px;"
-                               " padding: 6px 14px; font-size: 14px; font-weight: 600; }"
-                               "QPushButton:hover { background: #5a9dff; }"
-                               "QPushButton:pressed { background: #2a6fd6; }");
+    changeFont_->setStyleSheet(
+        "QPushButton { background: #3d8bfd; color: white; border: none; border-radius: 15px;"
+        " padding: 6px 14px; font-size: 14px; font-weight: 600; }"
+        "QPushButton:hover { background: #5a9dff; }"
+        "QPushButton:pressed { background: #2a6fd6; }");
     connect(changeFont_, &QPushButton::clicked, this, [this] { changeFont(); });
     sizeRow_ = new SliderRow(kSizeCaption, this);
     sizeRow_->slider()->setObjectName("sizeSlider");
@@ -99,8 +100,8 @@ void WBFontSizeViewController::layoutControls() {
     const auto f = PanelLayout::fontPanel(PanelLayout::currentDevice(), size());
     sampleCard_->setGeometry(f.sample.toRect());
     const int buttonWidth = changeFont_->sizeHint().width();
-    changeFont_->setGeometry(sampleCard_->width() - buttonWidth - 12, (sampleCard_->height() - 32) / 2, buttonWidth,
-                             32);
+    changeFont_->setGeometry(sampleCard_->width() - buttonWidth - 12, (sampleCard_->height() - 32) / 2,
+                             buttonWidth, 32);
     fontLabel_->setGeometry(14, 4, sampleCard_->width() - buttonWidth - 36, sampleCard_->height() - 8);
     sizeRow_->setGeometry(f.rowOne.toRect());
     const QRectF hex(f.patch.center().x() - 60, f.patch.center().y() - 16, 120, 32);

@@ -18,8 +18,7 @@ const char* const kTransparencyCaption = "Transparency";
 const char* const kDone = "Done";
 } // namespace
 
-WBLineWidthViewController::WBLineWidthViewController(QWidget* parent)
-    : PanelScreen(parent), controls_(this) {
+WBLineWidthViewController::WBLineWidthViewController(QWidget* parent) : PanelScreen(parent), controls_(this) {
     setObjectName("WBLineWidthViewController");
     setTitle(kTitle);
     setRightBarButton(kDone, [this] { BackButton(); });
@@ -84,7 +83,8 @@ void WBLineWidthViewController::setupControlsFromCurrentColor() {
 }
 
 void WBLineWidthViewController::sliderChanged() {
-    rowOne_->valueLabel()->setText(PanelValues::widthLabel(PanelValues::sliderInteger(rowOne_->slider()->value())));
+    rowOne_->valueLabel()->setText(
+        PanelValues::widthLabel(PanelValues::sliderInteger(rowOne_->slider()->value())));
 }
 
 void WBLineWidthViewController::sliderChanged2() {

@@ -13,8 +13,10 @@ QString& current() {
 }
 
 bool isRegularStyle(const QString& style) {
-    return style.compare("Regular", Qt::CaseInsensitive) == 0 || style.compare("Book", Qt::CaseInsensitive) == 0 ||
-           style.compare("Normal", Qt::CaseInsensitive) == 0 || style.compare("Roman", Qt::CaseInsensitive) == 0;
+    return style.compare("Regular", Qt::CaseInsensitive) == 0 ||
+           style.compare("Book", Qt::CaseInsensitive) == 0 ||
+           style.compare("Normal", Qt::CaseInsensitive) == 0 ||
+           style.compare("Roman", Qt::CaseInsensitive) == 0;
 }
 
 // What the font system answers for a family nobody has: its last resort.

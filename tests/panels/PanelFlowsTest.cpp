@@ -86,7 +86,8 @@ TEST_F(PanelFlows, ToolSettingsShowsTheValuesAndSwapsColoursInTwoReports) {
     EXPECT_EQ(detail(panel->fontSizeCell), "44 points");
     EXPECT_EQ(detail(panel->toolCell), canvas->toolSettings->drawingTool);
     QTest::mouseClick(panel->swapCell, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
-    EXPECT_EQ(delegate.reports, (QStringList{"settingsColor1 0 255,0,0,255", "settingsColor2 0 0,0,255,255"}));
+    EXPECT_EQ(delegate.reports,
+              (QStringList{"settingsColor1 0 255,0,0,255", "settingsColor2 0 0,0,255,255"}));
     EXPECT_EQ(panel->colorCell1->swatch(), kRed);
 
     // The same through the canvas: its settings end up swapped.
@@ -105,8 +106,8 @@ TEST_F(PanelFlows, ToolSettingsShowsTheValuesAndSwapsColoursInTwoReports) {
 TEST_F(PanelFlows, ToolSettingsRoutesColourReportsByTag) {
     auto* panel = settingsPanel(&delegate);
     Presented shown(new PanelNavigationController(panel), {320, 520});
-    const std::pair<int, const char*> cases[] = {{2, "settingsColor2"}, {1, "settingsColor1"},
-                                                 {0, "settingsColor1"}, {7, "settingsColor1"}};
+    const std::pair<int, const char*> cases[] = {
+        {2, "settingsColor2"}, {1, "settingsColor1"}, {0, "settingsColor1"}, {7, "settingsColor1"}};
     for (const auto& [tag, op] : cases) {
         delegate.reports.clear();
         WBPanel sender;
@@ -117,7 +118,8 @@ TEST_F(PanelFlows, ToolSettingsRoutesColourReportsByTag) {
     // Opened from the settings, the colour panel for the fill colour reports with tag 2.
     delegate.reports.clear();
     panel->performSegueWithIdentifier("Color2PickerSegue");
-    auto* picker = dynamic_cast<WBColorPickerViewController*>(panel->navigationController()->topViewController());
+    auto* picker =
+        dynamic_cast<WBColorPickerViewController*>(panel->navigationController()->topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->tag, 2);
     EXPECT_EQ(picker->color, panel->color2);
@@ -132,7 +134,8 @@ TEST_F(PanelFlows, OpeningTheFontPanelFromSettingsSwitchesToTheTextTool) {
     Presented shown(new PanelNavigationController(panel), {320, 520});
     QTest::mouseClick(panel->fontSizeCell, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
     EXPECT_EQ(canvas->toolSettings->drawingTool, "Type Text");
-    EXPECT_NE(dynamic_cast<WBFontSizeViewController*>(panel->navigationController()->topViewController()), nullptr);
+    EXPECT_NE(dynamic_cast<WBFontSizeViewController*>(panel->navigationController()->topViewController()),
+              nullptr);
     panel->navigationController()->popViewController();
     EXPECT_EQ(canvas->toolSettings->drawingTool, "Type Text") << "even when left without a change";
 }
@@ -164,8 +167,8 @@ TEST_F(PanelFlows, ToolListShowsTheCanvasToolsAndOnlyBrushesHaveSettings) {
             withDetail << list->cellForRow(i)->text();
     }
     EXPECT_EQ(names, (QStringList{"Pen", "Icons-Easy Mode", "Icons-Advanced Mode", "Line", "Type Text",
-                                  "Rectangle (stroke)", "Rectangle (fill)", "Ellipse (stroke)", "Ellipse (fill)",
-                                  "Fill (bucket)", "Eraser"}));
+                                  "Rectangle (stroke)", "Rectangle (fill)", "Ellipse (stroke)",
+                                  "Ellipse (fill)", "Fill (bucket)", "Eraser"}));
     EXPECT_EQ(withDetail, (QStringList{"Icons-Easy Mode", "Icons-Advanced Mode"}));
 
     list->cellForRow(9)->tap();
@@ -240,7 +243,8 @@ TEST_F(PanelFlows, BrushPreviewsDecodeOnceOffTheInterfaceThread) {
     {
         WBBrushSettingsViewController first;
         EXPECT_EQ(cache.decodeCount(), 213);
-        EXPECT_TRUE(cache.cached("prew_brush1.png", 90, Screen::mainScale()).isNull()) << "not decoded in place";
+        EXPECT_TRUE(cache.cached("prew_brush1.png", 90, Screen::mainScale()).isNull())
+            << "not decoded in place";
         MainQueue::drain();
     }
     const QImage preview = cache.cached("prew_brush213.png", 90, Screen::mainScale());
@@ -273,7 +277,8 @@ TEST_F(PanelFlows, FontNamesResolveOrFallBackWithALogLine) {
     EXPECT_FALSE(TextFont::resolve("Gone Face 2031").has_value());
     const QFont fallback = TextFont::fontForName("Gone Face 2031");
     EXPECT_EQ(QFontInfo(fallback).family(), TextFont::kFallbackFamily);
-    EXPECT_EQ(log.lines(), QStringList{TextFont::kNoFaceLog.arg("Gone Face 2031", TextFont::kFallbackFamily)});
+    EXPECT_EQ(log.lines(),
+              QStringList{TextFont::kNoFaceLog.arg("Gone Face 2031", TextFont::kFallbackFamily)});
 }
 
 TEST_F(PanelFlows, FontPanelSampleFontListAndTheNextTextStamp) {

@@ -78,9 +78,15 @@ TEST(ColorWheelMath, HexFieldReadsWithTheSharedParser) {
         bool ok;
         int r, g, b;
     } cases[] = {
-        {"#3498DB", true, 0x34, 0x98, 0xDB}, {"3498db", true, 0x34, 0x98, 0xDB}, {"  #e74c3c ", true, 0xE7, 0x4C, 0x3C},
-        {"#fff", true, 255, 255, 255},       {"#000000", true, 0, 0, 0},         {"", false, 0, 0, 0},
-        {"#12345", false, 0, 0, 0},          {"#GGGGGG", false, 0, 0, 0},        {"#1234567", false, 0, 0, 0},
+        {"#3498DB", true, 0x34, 0x98, 0xDB},
+        {"3498db", true, 0x34, 0x98, 0xDB},
+        {"  #e74c3c ", true, 0xE7, 0x4C, 0x3C},
+        {"#fff", true, 255, 255, 255},
+        {"#000000", true, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {"#12345", false, 0, 0, 0},
+        {"#GGGGGG", false, 0, 0, 0},
+        {"#1234567", false, 0, 0, 0},
         {"red", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -93,8 +99,10 @@ TEST(ColorWheelMath, HexFieldReadsWithTheSharedParser) {
         EXPECT_EQ(byte(out.green), c.g);
         EXPECT_EQ(byte(out.blue), c.b);
         EXPECT_EQ(out.alpha, 0.5);
-        EXPECT_EQ(ColorWheelMath::hexString(out).toLower(),
-                  QString("#%1%2%3").arg(c.r, 2, 16, QChar('0')).arg(c.g, 2, 16, QChar('0')).arg(c.b, 2, 16, QChar('0')));
+        EXPECT_EQ(ColorWheelMath::hexString(out).toLower(), QString("#%1%2%3")
+                                                                .arg(c.r, 2, 16, QChar('0'))
+                                                                .arg(c.g, 2, 16, QChar('0'))
+                                                                .arg(c.b, 2, 16, QChar('0')));
     }
 }
 
@@ -180,8 +188,8 @@ TEST(PanelLayout, WidthAndFontPanelsFitEveryDevice) {
         const QRectF all(QPointF(0, 0), view);
         const auto w = PanelLayout::lineWidthPanel(d, view);
         const auto f = PanelLayout::fontPanel(d, view);
-        for (const QRectF& r : {w.rowOne, w.rowTwo, w.wheel, w.slider, w.patch, f.sample, f.rowOne, f.wheel, f.slider,
-                                f.patch})
+        for (const QRectF& r :
+             {w.rowOne, w.rowTwo, w.wheel, w.slider, w.patch, f.sample, f.rowOne, f.wheel, f.slider, f.patch})
             EXPECT_TRUE(all.contains(r)) << r;
         EXPECT_LE(w.rowTwo.bottom(), w.wheel.top());
         EXPECT_LE(w.wheel.bottom(), w.slider.top());

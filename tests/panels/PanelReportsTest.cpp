@@ -82,7 +82,8 @@ TEST_F(PanelReports, EachPanelReportsItsValuesWhenItDisappears) {
              return p;
          },
          [](PanelScreen* s) {
-             EXPECT_EQ(static_cast<WBTransparencyViewController*>(s)->valueLabel()->text(), "35 % transparent");
+             EXPECT_EQ(static_cast<WBTransparencyViewController*>(s)->valueLabel()->text(),
+                       "35 % transparent");
          },
          {"transparency 0 35"}},
         {"transparency handed 250",
@@ -151,7 +152,8 @@ TEST_F(PanelReports, TheColourPanelReportsWhatTheUserPicked) {
         const QPoint rim(wheel->width() - 1, wheel->height() / 2); // beyond the rim picks the rim
         QTest::mouseClick(wheel, Qt::LeftButton, Qt::NoModifier, rim);
         EXPECT_EQ(RecordingDelegate::colour(p->colorPatch()->color()), RecordingDelegate::colour(kRed));
-        EXPECT_EQ(RecordingDelegate::colour(p->color), RecordingDelegate::colour(kRed)) << "tracked once shown";
+        EXPECT_EQ(RecordingDelegate::colour(p->color), RecordingDelegate::colour(kRed))
+            << "tracked once shown";
         // Half brightness.
         BrightnessSlider* slider = p->brightnessSlider();
         slider->dragTo(12 + 0.5 * (slider->width() - 24));
@@ -188,14 +190,15 @@ TEST_F(PanelReports, WheelWidgetReproducesColoursWithinOneStep) {
     ColorWheel wheel;
     wheel.resize(300, 300);
     BrightnessSlider slider(&wheel);
-    const Color colours[] = {{0, 0, 0, 1},   {0.5, 0.5, 0.5, 1}, {1, 1, 1, 1},      {1, 0, 0, 1},
-                             {0, 1, 0, 1},   {0, 0, 1, 1},       {0.04, 0.16, 0.15, 1}, kPale};
+    const Color colours[] = {{0, 0, 0, 1}, {0.5, 0.5, 0.5, 1}, {1, 1, 1, 1},          {1, 0, 0, 1},
+                             {0, 1, 0, 1}, {0, 0, 1, 1},       {0.04, 0.16, 0.15, 1}, kPale};
     for (const Color& c : colours) {
         wheel.setSelectedColor(c);
         EXPECT_NEAR(slider.value(), std::max({c.red, c.green, c.blue}), 1e-12) << "the slider follows";
         const Color back = wheel.selectedColor();
         for (auto [a, b] : {std::pair{back.red, c.red}, {back.green, c.green}, {back.blue, c.blue}})
-            EXPECT_LE(std::abs(std::lround(a * 255) - std::lround(b * 255)), 1) << RecordingDelegate::colour(c);
+            EXPECT_LE(std::abs(std::lround(a * 255) - std::lround(b * 255)), 1)
+                << RecordingDelegate::colour(c);
     }
 }
 

@@ -24,7 +24,9 @@ public:
     }
 
     void viewControllerDidPickTool(WBPanel* p, const QString& n) override { add("pickTool", p, n); }
-    void settingsViewControllerDidPickTool(WBPanel* p, const QString& n) override { add("settingsTool", p, n); }
+    void settingsViewControllerDidPickTool(WBPanel* p, const QString& n) override {
+        add("settingsTool", p, n);
+    }
     void settingsViewControllerDidPickColor1(WBPanel* p, const Color& c) override {
         add("settingsColor1", p, colour(c));
     }
@@ -32,9 +34,13 @@ public:
         add("settingsColor2", p, colour(c));
     }
     void settingsViewControllerDidPickWidth(WBPanel* p, int v) override { add("settingsWidth", p, v); }
-    void settingsViewControllerDidPickTransparency(WBPanel* p, int v) override { add("settingsTransparency", p, v); }
+    void settingsViewControllerDidPickTransparency(WBPanel* p, int v) override {
+        add("settingsTransparency", p, v);
+    }
     void settingsViewControllerDidPickFontSize(WBPanel* p, int v) override { add("settingsFontSize", p, v); }
-    void settingsViewControllerDidPickFontStyle(WBPanel* p, int v) override { add("settingsFontStyle", p, v); }
+    void settingsViewControllerDidPickFontStyle(WBPanel* p, int v) override {
+        add("settingsFontStyle", p, v);
+    }
     void viewWasDismi3(bool f) override { reports << QString("wasDismi3 %1").arg(f); }
     void viewControllerDidPickWidth(WBPanel* p, int v) override { add("width", p, v); }
     void viewControllerDidPickTransparency(WBPanel* p, int v) override { add("transparency", p, v); }

@@ -30,7 +30,8 @@ void shoot(QWidget* presented, QSize size, const QString& path, const std::funct
     host.setPalette(pal);
     host.setAutoFillBackground(true);
     host.show();
-    auto* popover = new PanelPopover(presented, &host, Screen::isPad() ? QRect(size.width() / 2 - 20, 4, 40, 30) : QRect(),
+    auto* popover = new PanelPopover(presented, &host,
+                                     Screen::isPad() ? QRect(size.width() / 2 - 20, 4, 40, 30) : QRect(),
                                      Screen::isPad(), QRect(QPoint(0, 0), size));
     for (int i = 0; i < 5; ++i) {
         MainQueue::drain();
