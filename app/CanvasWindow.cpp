@@ -233,6 +233,7 @@ void CanvasWindow::presentPanel(QWidget* panel, const QString& id) {
     const QRect screenArea(canvas_->mapTo(this, QPoint(0, 0)), canvas_->size());
     popover_ = new PanelPopover(panel, this, anchor, Screen::isPad(), screenArea);
     popover_->onClosed = [this] {
+        popover_ = nullptr;
         refresh();
         restoreFocus();
     };

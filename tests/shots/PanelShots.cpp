@@ -1,5 +1,6 @@
 // Draws every settings panel on a phone and a tablet profile into PNGs, to
 // look at them: panel_shots <output folder>. Not part of the test suite.
+#include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/PanelPopover.h"
@@ -17,6 +18,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <functional>
@@ -113,6 +115,23 @@ int main(int argc, char** argv) {
         UserDefaults::standard().setBool("ColorBrushBool", true);
         shoot(new WBBrushSettingsViewController, size, base + "colour-brushes.png");
         canvas.clearCacheTemp();
+    }
+    // The editor window with a panel open next to its button.
+    Screen::setIdiom(Screen::Idiom::Pad);
+    Screen::setSize({1024, 768});
+    for (const char* button : {"Width", "Settings"}) {
+        CanvasWindow window(QSizeF(1024, 768));
+        window.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (auto* a = window.findChild<QAction*>(button))
+            a->trigger();
+        for (int i = 0; i < 5; ++i) {
+            MainQueue::drain();
+            QApplication::processEvents();
+        }
+        window.grab().save(out + "/window-" + QString(button).toLower() + ".png");
+        window.close();
     }
     MainQueue::drain();
     return 0;
