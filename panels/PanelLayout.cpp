@@ -55,7 +55,7 @@ QSizeF popoverSize(const char* panel) {
     if (std::strcmp(panel, "color") == 0)
         return {320, 620};
     if (std::strcmp(panel, "transparency") == 0)
-        return {320, 300};
+        return {320, 340};
     if (std::strcmp(panel, "tools") == 0)
         return {320, 44 + 11 * 52 + 8};
     if (std::strcmp(panel, "settings") == 0)
