@@ -1,86 +1,91 @@
 #include "app/CanvasWindow.h"
 
-#include "app/EditorPanels.h"
-#include "app/LayersDock.h"
+#include "app/EditorScreen.h"
 #include "canvas/WBDrawingViewController.h"
+#include "panels/Panels.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
-#include "platform/Resources.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
-#include "platform/ui/Presenter.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
-#include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QIcon>
-#include <QtGui/QPixmap>
-#include <QtWidgets/QColorDialog>
-#include <QtWidgets/QDockWidget>
-#include <QtWidgets/QInputDialog>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QToolBar>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QMenuBar>
 
 namespace {
 const QString kSavedNotice = "Design saved";
+const QString kAppName = "Posterly";
+const QString kUntitled = "Untitled design";
 constexpr int kSavedNoticeSeconds = 2;
+constexpr double kLargestZoom = 2.0;
 
-// Keyboard shortcuts for the tool table, by tool name.
-const std::vector<std::pair<const char*, const char*>> kToolKeys = {
-    {"Pen", "P"},
-    {"Icons-Easy Mode", "I"},
-    {"Icons-Advanced Mode", "B"},
-    {"Line", "L"},
-    {"Type Text", "T"},
-    {"Rectangle (stroke)", "R"},
-    {"Rectangle (fill)", "Shift+R"},
-    {"Ellipse (stroke)", "O"},
-    {"Ellipse (fill)", "Shift+O"},
-    {"Fill (bucket)", "F"},
-    {"Eraser", "E"},
+// The menu bar, by menu: the command names of EditorScreen, "-" a separator.
+const std::vector<std::pair<const char*, std::vector<const char*>>> kMenus = {
+    {"&File",
+     {"newDesign", "saveButton", "cancelButton", "trashButton", "-", "importButton", "designButton",
+      "shareButton"}},
+    {"&Edit", {"undoButton", "redoButton", "-", "titleButton", "clearLayer", "resizeButton", "escape"}},
+    {"&Tools",
+     {"drawingToolButton",
+      "toolSettings",
+      "-",
+      "tool:Pen",
+      "brushToolButton",
+      "tool:Icons-Easy Mode",
+      "tool:Line",
+      "textToolButton",
+      "tool:Rectangle (stroke)",
+      "tool:Rectangle (fill)",
+      "tool:Ellipse (stroke)",
+      "tool:Ellipse (fill)",
+      "tool:Fill (bucket)",
+      "eraserToolButton",
+      "-",
+      "color1Button",
+      "color2Button",
+      "SwapColorButton",
+      "ToolSizeButton",
+      "TransparencyButton",
+      "textToolSettingsButton",
+      "newbrushButton",
+      "coloredBrushButton"}},
+    {"&Layers", {"layerButton", "addLayer", "clearLayer", "resizeButton"}},
+    {"Effe&cts", {"efxButton", "iconsButton", "TxtButton"}},
+    {"&Help", {"showGuide"}},
 };
-
-QIcon resourceIcon(const QString& name) {
-    const QString path = Resources::pathFor(name);
-    return path.isEmpty() ? QIcon() : QIcon(QPixmap(path));
-}
 } // namespace
 
 CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget* parent)
     : QMainWindow(parent), screenSize_(screenSize) {
-    setWindowTitle("Posterly");
-    canvas_ = new CanvasWidget(this);
-    canvas_->setGestureResponder(this);
-    presenter_ = new Presenter(canvas_);
-    presenter_->onDismissed = [this] {
-        if (controller_)
-            controller_->viewWillAppear();
-        canvas_->setFocus();
-    };
-    canvas_->installEventFilter(this);
-    setCentralWidget(canvas_);
-    layers_ = new LayersDock(this);
-    auto* dock = new QDockWidget("Layers", this);
-    dock->setObjectName("layersDock");
-    dock->setWidget(layers_);
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
+    Panels::install();
+    screen_ = new EditorScreen(this);
+    screen_->onCancel = [this] { controller_->cancelDrawingTapped(); };
+    screen_->onNewDesign = [this] { openDrawing(QString()); };
+    setCentralWidget(screen_);
     openDrawing(drawingID);
-    buildToolbars();
-    refresh();
-    setStyleSheet("QToolBar { background: #262626; border: none; spacing: 2px; }"
-                  "QToolBar QToolButton { color: #e8e8e8; padding: 3px 6px; }"
-                  "QToolBar QToolButton:checked { background: #3d6fa8; border-radius: 4px; }"
-                  "QToolBar QToolButton:disabled { color: #777; }"
-                  "QToolBar QLabel { color: #ffffff; font-weight: bold; }");
-    resize(int(screenSize.width()) + 220, int(screenSize.height()) + 60);
-    canvas_->setFocus();
+    buildMenus();
+    setStyleSheet("QMainWindow { background: #141416; }");
+    // As large as the screen allows, up to twice the device's point size.
+    double zoom = 1.0;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        zoom = std::min({kLargestZoom, avail.width() * 0.92 / screenSize.width(),
+                         (avail.height() * 0.88 - 30) / screenSize.height()});
+        zoom = std::max(zoom, 0.4);
+    }
+    resize(int(screenSize.width() * zoom), int(screenSize.height() * zoom) + menuBar()->sizeHint().height());
+    setMinimumSize(240, 240);
+    canvas().setFocus();
 }
 
 CanvasWindow::~CanvasWindow() {
-    canvas_->setResponder(nullptr);
-    canvas_->setRootView(nullptr);
+    screen_->setController(nullptr, nullptr);
+}
+
+CanvasWidget& CanvasWindow::canvas() {
+    return screen_->canvas();
 }
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
@@ -91,158 +96,37 @@ void CanvasWindow::openDrawing(const QString& drawingID) {
     controller_ = std::make_unique<WBDrawingViewController>(screenSize_);
     controller_->drawingID = drawingID;
     controller_->delegate = this;
-    controller_->onStateChanged = [this] { refresh(); };
+    controller_->onStateChanged = [this] { stateChanged(); };
     controller_->onHideProgressHud = [] { Dialogs::shared().hideHud(); };
-    controller_->presentScreen = [this](const ScreenRequest& r) { presentScreen(r); };
-    controller_->onDismissPopover = [this] { presenter_->dismiss(); };
     controller_->viewDidLoad();
-    canvas_->setRootView(controller_->screenView);
-    canvas_->setResponder(controller_.get());
-    layers_->setCanvas(controller_.get());
+    screen_->setController(controller_.get(), this);
+    controller_->viewWillAppear();
     // The old canvas is still inside its own report; let it return first.
     MainQueue::post([this] { closing_.reset(); });
-    refresh();
+    stateChanged();
 }
 
-void CanvasWindow::buildToolbars() {
-    auto* file = addToolBar("Design");
-    file->setObjectName("designBar");
-    file->setMovable(false);
-    auto add = [this](QToolBar* bar, const QString& text, const QKeySequence& key, auto fn,
-                      bool lock = true) {
-        QAction* a = bar->addAction(text);
-        a->setShortcut(key);
-        a->setToolTip(QString("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        a->setObjectName(text);
-        connect(a, &QAction::triggered, this, fn);
-        if (lock)
-            lockedInResize_.push_back(a);
-        return a;
-    };
-    add(file, "New", QKeySequence::New, [this] { openDrawing(QString()); });
-    add(file, "Save", QKeySequence::Save, [this] { controller_->saveDrawingTapped(); });
-    add(file, "Cancel", QKeySequence("Ctrl+W"), [this] { controller_->cancelDrawingTapped(); });
-    add(file, "Delete", QKeySequence("Ctrl+Backspace"), [this] { controller_->deleteDrawingTapped(); });
-    file->addSeparator();
-    undo_ = add(file, "Undo", QKeySequence::Undo, [this] { controller_->undoActionTapped(); });
-    redo_ = add(file, "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { controller_->redoActionTapped(); });
-    auto* redoY = new QAction(this);
-    redoY->setShortcut(QKeySequence("Ctrl+Y"));
-    connect(redoY, &QAction::triggered, this, [this] { controller_->redoActionTapped(); });
-    addAction(redoY);
-    file->addSeparator();
-    resize_ = add(
-        file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
-    resize_->setCheckable(true);
-    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
-
-    addToolBarBreak();
-    auto* tools = addToolBar("Tools");
-    tools->setObjectName("toolBar");
-    tools->setMovable(false);
-    tools->setIconSize(QSize(24, 24));
-    toolGroup_ = new QActionGroup(this);
-    for (const auto& [name, key] : kToolKeys) {
-        const QString toolName = name;
-        QString icon;
-        for (const auto& t : controller_->drawingTools)
-            if (t->toolName == toolName)
-                icon = t->imageName;
-        QAction* a = add(tools, toolName, QKeySequence(key), [this, toolName] {
-            if (toolName == "Eraser")
-                controller_->eraser();
-            else if (toolName == "Type Text")
-                controller_->Text();
-            else if (toolName == "Icons-Advanced Mode")
-                controller_->Brush();
-            else
-                controller_->settingsViewControllerDidPickTool(nullptr, toolName);
-        });
-        a->setIcon(resourceIcon(icon));
-        a->setCheckable(true);
-        toolGroup_->addAction(a);
+void CanvasWindow::buildMenus() {
+    for (const auto& [title, names] : kMenus) {
+        QMenu* menu = menuBar()->addMenu(title);
+        for (const char* name : names) {
+            if (QString(name) == "-")
+                menu->addSeparator();
+            else if (QAction* a = screen_->command(name))
+                menu->addAction(a);
+        }
     }
-    tools->addSeparator();
-    add(tools, "Colour", QKeySequence("C"), [this] { pickColor(1); });
-    add(tools, "Fill colour", QKeySequence("Shift+C"), [this] { pickColor(2); });
-    add(tools, "Width", QKeySequence("W"), [this] { controller_->openSettingsScreen(); });
-    add(tools, "Transparency", QKeySequence("Shift+T"), [this] { controller_->openTransparencyPanel(); });
-    add(tools, "Font size", QKeySequence("Shift+F"), [this] { controller_->openTextSettingsScreen(); });
-    add(tools, "Pattern", QKeySequence("Shift+B"), [this] { controller_->openIconsScreen(); });
-    tools->addSeparator();
-    toolLabel_ = new QLabel(tools);
-    toolLabel_->setObjectName("toolTitleLabel");
-    tools->addWidget(toolLabel_);
 }
 
-void CanvasWindow::refresh() {
-    if (!controller_ || !toolLabel_)
-        return;
-    const QString tool = controller_->toolSettings ? controller_->toolSettings->drawingTool : QString();
-    toolLabel_->setText("  " + controller_->toolTitle);
-    for (QAction* a : toolGroup_->actions())
-        a->setChecked(a->text() == tool);
-    const bool enabled = controller_->controlsEnabled;
-    for (QAction* a : lockedInResize_)
-        a->setEnabled(enabled);
-    undo_->setEnabled(enabled && controller_->canUndo());
-    redo_->setEnabled(enabled && controller_->canRedo());
-    resize_->setChecked(controller_->isResizeModeOn());
-    resize_->setIcon(resourceIcon(controller_->resizeButtonImage));
-    layers_->refresh();
+QString CanvasWindow::titleForWindow() const {
+    const QString title = controller_ ? controller_->drawingTitle.value_or(QString()).trimmed() : QString();
+    return QString("%1 — %2").arg(title.isEmpty() ? kUntitled : title, kAppName);
 }
 
-void CanvasWindow::pickColor(int tag) {
-    auto& s = *controller_->toolSettings;
-    const Color current = tag == 2 ? s.secondaryColor : s.primaryColor;
-    const QColor c = QColorDialog::getColor(current.toQColor(), this, tag == 2 ? "Fill colour" : "Colour",
-                                            QColorDialog::ShowAlphaChannel);
-    restoreFocus();
-    if (!c.isValid())
-        return;
-    WBPanel panel;
-    panel.tag = tag;
-    controller_->viewControllerDidPickColor(&panel, Color::fromQColor(c));
-}
-
-// Keyboard shortcuts must work again at once after a dialog, even where no
-// window manager hands the focus back.
-void CanvasWindow::restoreFocus() {
-    activateWindow();
-    canvas_->setFocus();
-}
-
-void CanvasWindow::pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
-                              const std::function<void(int)>& apply) {
-    bool ok = false;
-    const int v = QInputDialog::getInt(this, title, label, value, lo, hi, 1, &ok);
-    restoreFocus();
-    if (ok)
-        apply(v);
-}
-
-void CanvasWindow::presentScreen(const ScreenRequest& request) {
-    QWidget* panel = EditorPanels::make(request);
-    if (!panel)
-        return;
-    Presenter::Options options;
-    options.preferredSize = panel->property("preferredContentSize").toSizeF();
-    if (options.preferredSize.isEmpty())
-        options.preferredSize = QSizeF(320, 480);
-    if (request.kind == EditorScreenKind::EffectsEditor) {
-        options.style = Presenter::Style::FullScreen;
-        options.navigationBar = false;
-    }
-    presenter_->present(panel, options);
-    refresh();
-}
-
-bool CanvasWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && event->type() == QEvent::Resize) {
-        const QTransform t = canvas_->rootToWidget();
-        presenter_->setScreenGeometry(t.mapRect(QRectF(QPointF(0, 0), screenSize_)), t.m11());
-    }
-    return QMainWindow::eventFilter(watched, event);
+void CanvasWindow::stateChanged() {
+    setWindowTitle(titleForWindow());
+    if (screen_ && screen_->controller() == controller_.get())
+        screen_->refresh();
 }
 
 void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {

@@ -6,19 +6,13 @@
 #include <memory>
 
 class CanvasWidget;
-class LayersDock;
-class QAction;
-class QActionGroup;
-class QLabel;
-class QToolBar;
-class Presenter;
-struct ScreenRequest;
+class EditorScreen;
 class WBDrawingViewController;
 
-// The desktop window around one design: the canvas, a toolbar with the tools
-// and settings, the layer list, and the design's commands with shortcuts.
-// It opens the design again after a save, and a new one after a cancel or
-// delete, as the gallery will.
+// The desktop window around one design: the editor screen (scaled to fit
+// the window), the menu bar with the same commands as the screen's toolbars,
+// and the window title showing the design's title. It opens the design again
+// after a save, and a new one after a cancel or delete, as the gallery will.
 class CanvasWindow : public QMainWindow, public WBDrawingViewControllerDelegate, public GestureResponder {
     Q_OBJECT
 public:
@@ -26,7 +20,8 @@ public:
     ~CanvasWindow() override;
 
     WBDrawingViewController& controller() { return *controller_; }
-    CanvasWidget& canvas() { return *canvas_; }
+    CanvasWidget& canvas();
+    EditorScreen& screen() { return *screen_; }
     void openDrawing(const QString& drawingID);
 
     void viewControllerDidSaveDrawing(WBDrawingViewController* controller) override;
@@ -38,29 +33,18 @@ public:
     void pinchBy(double scale) override;
     void rotateBy(double radians) override;
 
+    // "Untitled design — Posterly" or the design's title.
+    QString titleForWindow() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolbars();
-    void refresh();
-    void presentScreen(const ScreenRequest& request);
-    void pickColor(int tag);
-    void restoreFocus();
-    void pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
-                    const std::function<void(int)>& apply);
+    void buildMenus();
+    void stateChanged();
 
     QSizeF screenSize_;
     std::unique_ptr<WBDrawingViewController> controller_;
     std::unique_ptr<WBDrawingViewController> closing_; // torn down after its report returns
-    CanvasWidget* canvas_ = nullptr;
-    LayersDock* layers_ = nullptr;
-    Presenter* presenter_ = nullptr;
-    QLabel* toolLabel_ = nullptr;
-    QActionGroup* toolGroup_ = nullptr;
-    QAction* undo_ = nullptr;
-    QAction* redo_ = nullptr;
-    QAction* resize_ = nullptr;
-    std::vector<QAction*> lockedInResize_;
+    EditorScreen* screen_ = nullptr;
 };

@@ -1,12 +1,47 @@
 #include "app/EditorPanels.h"
 
 #include "app/PlaceholderPanel.h"
+#include "canvas/WBDrawingViewController.h"
+#include "layers_io/WBLayersViewController.h"
+#include "panels/HostedPanel.h"
+#include "panels/PanelNavigationController.h"
+#include "panels/WBBrushSettingsViewController.h"
+#include "panels/WBColorPickerViewController.h"
+#include "panels/WBDrawingToolsViewController.h"
+#include "panels/WBFontSizeViewController.h"
+#include "panels/WBLineWidthViewController.h"
+#include "panels/WBToolSettingsViewController.h"
+#include "panels/WBTransparencyViewController.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/Presenter.h"
+
+#include <QtCore/QTimer>
+
+namespace {
+const char* const kEffectsNotice = "The effects editor is not available yet";
+constexpr int kNoticeMilliseconds = 2000;
+
+// A settings panel (or a stack of them) as the presenter shows it: it appears
+// when shown, reports as it goes, and closes itself through the presenter.
+QWidget* hosted(QWidget* presented) {
+    return new HostedPanel(presented, [](QWidget* self) { Presenter::dismissPanel(self); });
+}
+} // namespace
 
 // Each screen's function stays separate so the screens can be filled in one
 // at a time. Until a screen exists, a short placeholder says so.
 
-QWidget* EditorPanels::toolSettingsPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Tool Settings");
+QWidget* EditorPanels::toolSettingsPanel(const ScreenRequest& request) {
+    auto* p = new WBToolSettingsViewController;
+    p->tool = request.tool;
+    p->drawingTools = request.drawingTools;
+    p->color1 = request.color1;
+    p->color2 = request.color2;
+    p->lineWidth = request.lineWidth;
+    p->transparency = request.transparency;
+    p->fontSize = request.fontSize;
+    p->delegate = request.toolSettingsDelegate;
+    return hosted(new PanelNavigationController(p));
 }
 
 QWidget* EditorPanels::premadeDesignPicker(const ScreenRequest&) {
@@ -14,31 +49,60 @@ QWidget* EditorPanels::premadeDesignPicker(const ScreenRequest&) {
 }
 
 QWidget* EditorPanels::brushPatternPicker(const ScreenRequest& request) {
-    return new PlaceholderPanel(request.colorBrushes ? "Colour Brushes" : "Brushes");
+    auto* p = new WBBrushSettingsViewController;
+    p->delegate = request.canvas;
+    return hosted(p);
 }
 
-QWidget* EditorPanels::layersPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Layers");
+QWidget* EditorPanels::layersPanel(const ScreenRequest& request) {
+    auto* p = new WBLayersViewController;
+    p->layers = request.layers;
+    p->setActiveLayerIndex(request.activeLayerIndex); // no delegate yet: no report
+    p->delegate = request.layersDelegate;
+    return hosted(new PanelNavigationController(p));
 }
 
-QWidget* EditorPanels::toolListPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Tools");
+QWidget* EditorPanels::toolListPanel(const ScreenRequest& request) {
+    auto* p = new WBDrawingToolsViewController;
+    p->tool = request.tool;
+    p->drawingTools = request.drawingTools;
+    p->delegate = request.toolListDelegate;
+    return hosted(new PanelNavigationController(p));
 }
 
-QWidget* EditorPanels::lineWidthPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Line Width");
+QWidget* EditorPanels::lineWidthPanel(const ScreenRequest& request) {
+    auto* p = new WBLineWidthViewController;
+    p->lineWidth = request.lineWidth;
+    p->transparency = request.transparency;
+    p->delegate = request.lineWidthDelegate;
+    p->color = request.color;
+    p->tag = request.tag;
+    return hosted(p);
 }
 
-QWidget* EditorPanels::transparencyPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Transparency");
+QWidget* EditorPanels::transparencyPanel(const ScreenRequest& request) {
+    auto* p = new WBTransparencyViewController;
+    p->transparency = request.transparency;
+    p->delegate = request.transparencyDelegate;
+    return hosted(p);
 }
 
-QWidget* EditorPanels::fontPanel(const ScreenRequest&) {
-    return new PlaceholderPanel("Font");
+QWidget* EditorPanels::fontPanel(const ScreenRequest& request) {
+    auto* p = new WBFontSizeViewController;
+    p->fontSize = request.fontSize;
+    p->fontStyle = request.fontStyle;
+    p->delegate = request.fontDelegate;
+    p->color = request.color;
+    p->tag = request.tag;
+    return hosted(p);
 }
 
 QWidget* EditorPanels::colorPanel(const ScreenRequest& request) {
-    return new PlaceholderPanel(request.tag == 2 ? "Fill Colour" : "Colour");
+    auto* p = new WBColorPickerViewController;
+    p->color = request.color;
+    p->tag = request.tag;
+    p->delegate = request.colorDelegate;
+    return hosted(p);
 }
 
 QWidget* EditorPanels::mapImport(const ScreenRequest&) {
@@ -54,7 +118,12 @@ QWidget* EditorPanels::exportMenu(const ScreenRequest&) {
 }
 
 QWidget* EditorPanels::effectsEditor(const ScreenRequest&) {
-    return new PlaceholderPanel("Effects");
+    Dialogs::shared().showHud(kEffectsNotice, false);
+    QTimer::singleShot(kNoticeMilliseconds, [] {
+        if (Dialogs::shared().hudVisible())
+            Dialogs::shared().hideHud();
+    });
+    return nullptr;
 }
 
 QWidget* EditorPanels::make(const ScreenRequest& r) {

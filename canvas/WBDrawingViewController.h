@@ -41,7 +41,8 @@ class WBDrawingViewController : public TouchResponder,
                                 public WBLineWidthViewControllerDelegate,
                                 public WBTransparencyViewControllerDelegate,
                                 public WBFontSizeViewControllerDelegate,
-                                public WBColorPickerViewControllerDelegate {
+                                public WBColorPickerViewControllerDelegate,
+                                public WBBrushSettingsViewControllerDelegate {
 public:
     static constexpr int kBusyIndicatorTag = 1;
     static constexpr int kToolbarStripTag = 97;
@@ -144,6 +145,8 @@ public:
     void efxButtonPushed();
     void iconsAction();
     void txtAction();
+    // The brush pattern picker closed (a pattern picked or cancelled).
+    void viewControllerWasDismissed1(WBPanel* panel, bool flag) override;
     void openSettingsScreen();
     void openTextSettingsScreen();
     void openIconsScreen();

@@ -1,5 +1,7 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
+#include "resources/generator/InfoGuides.h"
+#include "resources/generator/PanelArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     bool ok = ToolIcons::generate(out);
     ok &= ToolbarArt::generate(out);
     ok &= EditorIcons::generate(out);
+    ok &= InfoGuides::generate(out); // after the icons it shows
     ok &= BrushPatterns::generate(out);
+    ok &= PanelArt::generate(out);
     return ok ? 0 : 1;
 }

@@ -1,8 +1,17 @@
 #include "app/CanvasWindow.h"
+#include "app/EditorScreen.h"
 #include "canvas/WBDrawingViewController.h"
+#include "panels/ColorControls.h"
+#include "panels/HostedPanel.h"
+#include "panels/PanelSlider.h"
+#include "panels/WBColorPickerViewController.h"
+#include "panels/WBLineWidthViewController.h"
+#include "panels/WBTransparencyViewController.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
+#include "platform/Screen.h"
 #include "platform/ui/CanvasWidget.h"
+#include "platform/ui/Presenter.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestEnv.h"
 
@@ -36,7 +45,7 @@ TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& c = window.controller();
-    action(window, "Pen")->trigger();
+    action(window, "tool:Pen")->trigger();
     EXPECT_EQ(c.toolSettings->drawingTool, "Pen");
     c.toolSettings->lineWidth = 10;
     drag(window.canvas(), {{200, 300}, {260, 300}, {320, 300}, {380, 300}});
@@ -45,11 +54,11 @@ TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(alphaAt(img, int(layerPoint.x()), int(layerPoint.y())), 255);
     EXPECT_TRUE(c.isResizeModeOn()) << "the pen hands over to resize mode";
-    EXPECT_FALSE(action(window, "Undo")->isEnabled()) << "locked while resize mode is on";
+    EXPECT_FALSE(action(window, "undoButton")->isEnabled()) << "locked while resize mode is on";
 
     // In resize mode a drag moves the layer; switching off writes it back.
     drag(window.canvas(), {{500, 400}, {520, 400}, {550, 400}});
-    action(window, "Move / Zoom")->trigger();
+    action(window, "resizeButton")->trigger();
     EXPECT_FALSE(c.isResizeModeOn());
     const Image moved = c.activeImageView()->image();
     const QPointF shifted = c.layerContainerView->convertFromRoot(QPointF(300 + 50, 300));
@@ -101,4 +110,72 @@ TEST(CanvasWindow, SavingWritesTheDesignAndReopensIt) {
     EXPECT_TRUE(dialogs->hudVisible());
     EXPECT_EQ(dialogs->hudText(), "Design saved");
     Dialogs::setShared(nullptr);
+}
+
+// The toolbar's panel buttons open the panels over the window; what the user
+// sets there reaches the design's settings when the panel closes.
+TEST(CanvasWindow, PanelButtonsOpenPanelsThatReportWhenTheyClose) {
+    TestEnv env;
+    Screen::setIdiom(Screen::Idiom::Pad);
+    CanvasWindow window(QSizeF(1024, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& s = *window.controller().toolSettings;
+    s.lineWidth = 12;
+    s.transparency = 0;
+    struct Case {
+        const char* button;
+        std::function<void(QWidget*)> act;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"ToolSizeButton",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBLineWidthViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             p->widthSlider()->setValue(37.9);
+         },
+         [&] { return s.lineWidth == 37; }},
+        {"TransparencyButton",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBTransparencyViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             p->transparencySlider()->setValue(40);
+         },
+         [&] { return s.transparency == 40; }},
+        {"color2Button",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBColorPickerViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->tag, 2);
+             p->controls().setColor(Color{0, 1, 0, 1});
+         },
+         [&] {
+             return s.secondaryColor == Color{0, 1, 0, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        action(window, c.button)->trigger();
+        Presenter& presenter = window.screen().presenter();
+        ASSERT_TRUE(presenter.isPresenting());
+        EXPECT_TRUE(presenter.isPopover()) << "tablets show panels as popovers";
+        EXPECT_TRUE(presenter.frame()->isVisible());
+        auto* hosted = dynamic_cast<HostedPanel*>(presenter.panel());
+        ASSERT_NE(hosted, nullptr);
+        c.act(hosted->presented());
+        EXPECT_FALSE(c.applied()) << "nothing reaches the design while the panel is open";
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(c.applied());
+        EXPECT_FALSE(presenter.isPresenting());
+    }
+    // A click outside the popover closes it too.
+    action(window, "ToolSizeButton")->trigger();
+    Presenter& presenter = window.screen().presenter();
+    ASSERT_TRUE(presenter.isPresenting());
+    const QPoint outside(5, window.screen().height() - 5);
+    QWidget* under = window.screen().childAt(outside);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&window.screen(), outside));
+    EXPECT_FALSE(presenter.isPresenting());
+    MainQueue::drain();
 }

@@ -1,0 +1,459 @@
+#include "app/EditorScreen.h"
+
+#include "app/CommandListPanel.h"
+#include "app/EditorPanels.h"
+#include "app/EditorShield.h"
+#include "canvas/WBDrawingViewController.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/ui/CanvasWidget.h"
+#include "platform/ui/Presenter.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace {
+constexpr double kTitleFontPoints = 15;
+constexpr int kSpinMilliseconds = 80;
+
+const char* const kStyle = R"(
+EditorScreen QToolButton#toolbarButton {
+    border: none; border-radius: 8px; background: transparent; padding: 0;
+}
+EditorScreen QToolButton#toolbarButton:hover { background: rgba(255, 255, 255, 28); }
+EditorScreen QToolButton#toolbarButton:pressed { background: rgba(255, 255, 255, 56); }
+EditorScreen QToolButton#toolbarButton:checked { background: rgba(61, 139, 253, 110); }
+EditorScreen QPushButton#titleButton {
+    border: none; background: transparent; color: #f4f5f7; font-weight: 600;
+}
+EditorScreen QPushButton#titleButton:hover { color: #ffffff; text-decoration: underline; }
+EditorScreen QLineEdit#titleField {
+    border: 1px solid #3d8bfd; border-radius: 8px; background: #f7f8fa; color: #15171a;
+    selection-background-color: #3d8bfd; padding: 0 8px;
+}
+)";
+
+QIcon swatchIcon(const Color& colour) {
+    const int s = 96;
+    QPixmap pm(s, s);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Checks under the colour, so a see-through colour reads as one.
+    QPainterPath disc;
+    disc.addEllipse(QRectF(10, 10, s - 20, s - 20));
+    p.setClipPath(disc);
+    for (int y = 0; y < s; y += 12)
+        for (int x = 0; x < s; x += 12)
+            p.fillRect(x, y, 12, 12, ((x + y) / 12) % 2 ? QColor(200, 200, 200) : QColor(255, 255, 255));
+    p.fillRect(pm.rect(), colour.toQColor());
+    p.setClipping(false);
+    p.setPen(QPen(QColor(255, 255, 255, 230), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(10, 10, s - 20, s - 20));
+    return QIcon(pm);
+}
+
+QIcon resourceIcon(const QString& name) {
+    const QString path = Resources::pathFor(name);
+    return path.isEmpty() ? QIcon() : QIcon(path);
+}
+} // namespace
+
+EditorScreen::EditorScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName("editorScreen");
+    setStyleSheet(kStyle);
+    canvas_ = new CanvasWidget(this);
+    canvas_->setObjectName("canvasWidget");
+    presenter_ = new Presenter(this);
+    presenter_->onDismissed = [this] {
+        if (controller_)
+            controller_->viewWillAppear();
+        canvas_->setFocus();
+        refresh();
+    };
+    shield_ = new EditorShield(canvas_, this);
+    spinner_ = new QTimer(this);
+    spinner_->setInterval(kSpinMilliseconds);
+    connect(spinner_, &QTimer::timeout, this, [this] { spinBusyIndicator(); });
+    buildCommands();
+}
+
+EditorScreen::~EditorScreen() {
+    canvas_->setResponder(nullptr);
+    canvas_->setRootView(nullptr);
+}
+
+void EditorScreen::setController(WBDrawingViewController* controller, GestureResponder* gestures) {
+    presenter_->dismiss();
+    controller_ = controller;
+    shield_->setController(controller);
+    canvas_->setGestureResponder(gestures);
+    canvas_->setRootView(controller ? controller->screenView : nullptr);
+    canvas_->setResponder(controller);
+    if (controller) {
+        controller->presentScreen = [this](const ScreenRequest& r) { presentScreen(r); };
+        controller->onDismissPopover = [this] { presenter_->dismiss(); };
+    }
+    buildControls();
+    refresh();
+}
+
+void EditorScreen::addCommand(const QString& name, const QString& title, const QString& shortcut,
+                              const QString& icon, std::function<void()> run) {
+    auto* a = new QAction(title, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(shortcut));
+        a->setToolTip(QString("%1 (%2)").arg(title, a->shortcut().toString(QKeySequence::NativeText)));
+    }
+    if (!icon.isEmpty())
+        a->setIcon(resourceIcon(icon));
+    connect(a, &QAction::triggered, this, [this, run] {
+        if (controller_)
+            run();
+        refresh();
+    });
+    addAction(a);
+    commands_.insert(name, a);
+}
+
+void EditorScreen::buildCommands() {
+    auto c = [this] { return controller_; };
+    addCommand("cancelButton", "Close Design", "Ctrl+W", "icon-close.png", [this, c] {
+        if (onCancel)
+            onCancel();
+        else
+            c()->cancelDrawingTapped();
+    });
+    addCommand("saveButton", "Save", "Ctrl+S", "icon-save.png", [c] { c()->saveDrawingTapped(); });
+    addCommand("trashButton", "Delete Design", "Ctrl+Backspace", "icon-trash.png",
+               [c] { c()->deleteDrawingTapped(); });
+    addCommand("importButton", "Import…", "Ctrl+I", "icon-import.png", [c] { c()->importTapped(); });
+    addCommand("designButton", "Premade Designs…", "Ctrl+Shift+D", "icon-designs.png",
+               [c] { c()->openPremadeDesignPicker(); });
+    addCommand("shareButton", "Export…", "Ctrl+E", "icon-export.png", [c] { c()->openExportMenu(); });
+    addCommand("undoButton", "Undo", "Ctrl+Z", "icon-undo.png", [c] { c()->undoActionTapped(); });
+    addCommand("redoButton", "Redo", "Ctrl+Shift+Z", "icon-redo.png", [c] { c()->redoActionTapped(); });
+    addCommand("redoAlternate", "Redo", "Ctrl+Y", "", [c] { c()->redoActionTapped(); });
+    addCommand("layerButton", "Layers…", "Ctrl+L", "icon-layers.png", [c] { c()->openLayersPanel(); });
+    addCommand("resizeButton", "Move, Zoom and Rotate Layer", "Ctrl+T", "resize-mini@3x.png",
+               [c] { c()->resizeTapped(); });
+    addCommand("drawingToolButton", "Tools…", "Ctrl+K", "icon-tools.png", [c] {
+        if (Screen::isPad())
+            c()->openToolListPanel();
+        else
+            c()->openToolSettingsPanel();
+    });
+    addCommand("toolSettings", "Tool Settings…", "Ctrl+,", "", [c] { c()->openToolSettingsPanel(); });
+    addCommand("brushToolButton", "Brush", "B", "paint-brush-mini.png", [c] { c()->Brush(); });
+    addCommand("newbrushButton", "Brush Patterns…", "Shift+B", "icon-patterns.png",
+               [c] { c()->openBrushPatternPicker(); });
+    addCommand("coloredBrushButton", "Colour Brush Patterns…", "Ctrl+Shift+B", "icon-color-patterns.png",
+               [c] { c()->openColorBrushPatternPicker(); });
+    addCommand("eraserToolButton", "Eraser", "E", "eraser-mini-inactive.png", [c] { c()->eraser(); });
+    addCommand("textToolButton", "Text", "T", "text-capital-mini.png", [c] { c()->Text(); });
+    addCommand("textToolSettingsButton", "Font…", "Shift+F", "icon-font.png", [c] { c()->openFontPanel(); });
+    addCommand("iconsButton", "Stickers…", "Shift+S", "icon-stickers.png", [c] { c()->iconsAction(); });
+    addCommand("TxtButton", "Caption…", "Shift+X", "icon-caption.png", [c] { c()->txtAction(); });
+    addCommand("efxButton", "Effects…", "Ctrl+Shift+E", "icon-effects.png", [c] { c()->efxButtonPushed(); });
+    addCommand("color1Button", "Colour…", "C", "", [c] { c()->openColorPanel(); });
+    addCommand("SwapColorButton", "Swap Colours", "X", "icon-swap.png", [c] {
+        WBToolSettings& s = *c()->toolSettings;
+        const Color first = s.primaryColor;
+        c()->settingsViewControllerDidPickColor1(nullptr, s.secondaryColor);
+        c()->settingsViewController2DidPickColor2(nullptr, first);
+    });
+    addCommand("color2Button", "Fill Colour…", "Shift+C", "", [c] { c()->openSecondColorPanel(); });
+    addCommand("ToolSizeButton", "Line Width…", "W", "icon-width.png", [c] { c()->openLineWidthPanel(); });
+    addCommand("TransparencyButton", "Transparency…", "Shift+T", "icon-opacity.png",
+               [c] { c()->openTransparencyPanel(); });
+    addCommand("moreButton", "More", "", "icon-more.png", [this] { showMoreMenu(); });
+    addCommand("titleButton", "Edit Title", "F2", "", [c] { c()->titleButtonTapped(); });
+    addCommand("newDesign", "New Design", "Ctrl+N", "", [this, c] {
+        if (onNewDesign)
+            onNewDesign();
+        else
+            c()->cancelDrawingTapped();
+    });
+    addCommand("addLayer", "Add Layer", "Ctrl+Shift+N", "", [c] { c()->addNewLayer(); });
+    addCommand("clearLayer", "Clear Layer", "Delete", "", [c] { c()->clearActiveLayer(); });
+    addCommand("escape", "Leave Mode", "Escape", "", [this, c] {
+        if (presenter_->isPresenting())
+            presenter_->dismiss();
+        else
+            c()->escapePressed();
+    });
+    addCommand("showGuide", "Show Toolbar Guide", "", "", [c] { c()->firstTimeInfo(); });
+    // The tools without a button of their own.
+    const std::vector<std::pair<const char*, const char*>> tools = {
+        {"Pen", "P"},
+        {"Icons-Easy Mode", "I"},
+        {"Line", "L"},
+        {"Rectangle (stroke)", "R"},
+        {"Rectangle (fill)", "Shift+R"},
+        {"Ellipse (stroke)", "O"},
+        {"Ellipse (fill)", "Shift+O"},
+        {"Fill (bucket)", "F"},
+    };
+    for (const auto& [name, key] : tools) {
+        const QString tool = name;
+        addCommand("tool:" + tool, tool, key, "",
+                   [c, tool] { c()->settingsViewControllerDidPickTool(nullptr, tool); });
+        commands_.value("tool:" + tool)->setCheckable(true);
+    }
+    for (const char* checkable : {"brushToolButton", "eraserToolButton", "textToolButton", "resizeButton"})
+        commands_.value(checkable)->setCheckable(true);
+}
+
+void EditorScreen::buildControls() {
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    delete titleButton_;
+    delete titleField_;
+    titleButton_ = nullptr;
+    titleField_ = nullptr;
+    if (!controller_)
+        return;
+    for (const CanvasLayout::Item& item : controller_->layout.items) {
+        auto* b = new QToolButton(this);
+        b->setObjectName("toolbarButton");
+        b->setProperty("outlet", item.name);
+        b->setAccessibleName(item.label);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        if (QAction* a = commands_.value(item.name))
+            b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->show();
+        buttons_.insert(item.name, b);
+    }
+    titleButton_ = new QPushButton(this);
+    titleButton_->setObjectName("titleButton");
+    titleButton_->setFocusPolicy(Qt::NoFocus);
+    titleButton_->setCursor(Qt::IBeamCursor);
+    titleButton_->setToolTip(commands_.value("titleButton")->toolTip());
+    connect(titleButton_, &QPushButton::clicked, commands_.value("titleButton"), &QAction::trigger);
+    titleField_ = new QLineEdit(this);
+    titleField_->setObjectName("titleField");
+    titleField_->setAlignment(Qt::AlignCenter);
+    titleField_->setPlaceholderText("Title");
+    titleField_->hide();
+    connect(titleField_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (controller_)
+            controller_->titleFieldText = t;
+    });
+    connect(titleField_, &QLineEdit::returnPressed, this, [this] {
+        if (controller_ && controller_->isEditingTitle())
+            controller_->textFieldShouldReturn();
+        canvas_->setFocus();
+        refresh();
+    });
+    connect(titleField_, &QLineEdit::editingFinished, this, [this] {
+        if (controller_ && controller_->isEditingTitle())
+            controller_->textFieldDidEndEditing(titleField_->text());
+        refresh();
+    });
+    shield_->raise();
+    layoutControls();
+}
+
+QRectF EditorScreen::screenRect() const {
+    if (!controller_)
+        return QRectF(rect());
+    return canvas_->rootToWidget().mapRect(controller_->screenView->bounds());
+}
+
+double EditorScreen::pointScale() const {
+    return canvas_->rootToWidget().m11();
+}
+
+void EditorScreen::resizeEvent(QResizeEvent*) {
+    canvas_->setGeometry(rect());
+    layoutControls();
+    if (shield_->isVisible())
+        shield_->setGeometry(rect());
+}
+
+void EditorScreen::layoutControls() {
+    if (!controller_)
+        return;
+    const QTransform t = canvas_->rootToWidget();
+    const double k = t.m11();
+    for (const CanvasLayout::Item& item : controller_->layout.items) {
+        QToolButton* b = buttons_.value(item.name);
+        if (!b)
+            continue;
+        const QRectF bar = item.bar == CanvasLayout::Bar::Top ? controller_->topToolbar->frame()
+                                                              : controller_->bottomToolbar->frame();
+        const double h = CanvasLayout::kToolbarHeight;
+        const QRectF r(bar.x() + item.frame.x() + 2, bar.y() + (bar.height() - h) / 2 + 4,
+                       item.frame.width() - 4, h - 8);
+        const QRect g = t.mapRect(r).toAlignedRect();
+        b->setGeometry(g);
+        const int icon = int(std::min(g.width(), g.height()) * 0.72);
+        b->setIconSize(QSize(icon, icon));
+    }
+    const QRectF top = controller_->topToolbar->frame();
+    const QRectF title = controller_->titleButton->frame().translated(top.topLeft());
+    const QRect g = t.mapRect(title).toAlignedRect();
+    QFont f = font();
+    f.setPixelSize(std::max(9, int(kTitleFontPoints * k)));
+    f.setWeight(QFont::DemiBold);
+    titleButton_->setFont(f);
+    titleButton_->setGeometry(g);
+    titleField_->setFont(f);
+    titleField_->setGeometry(
+        t.mapRect(controller_->titleTextField->frame().translated(top.topLeft())).toAlignedRect());
+    presenter_->setScreenGeometry(screenRect(), k);
+}
+
+void EditorScreen::refresh() {
+    if (!controller_)
+        return;
+    WBDrawingViewController& c = *controller_;
+    const bool enabled = c.controlsEnabled;
+    for (QAction* a : commands_) {
+        const QString name = a->objectName();
+        if (name == "resizeButton" || name == "escape")
+            continue;
+        a->setEnabled(enabled);
+    }
+    commands_.value("undoButton")->setEnabled(enabled && c.canUndo());
+    commands_.value("redoButton")->setEnabled(enabled && c.canRedo());
+    commands_.value("redoAlternate")->setEnabled(enabled && c.canRedo());
+    const QString tool = c.toolSettings ? c.toolSettings->drawingTool : QString();
+    commands_.value("brushToolButton")->setChecked(tool == "Icons-Advanced Mode");
+    commands_.value("eraserToolButton")->setChecked(tool == "Eraser");
+    commands_.value("textToolButton")->setChecked(tool == "Type Text");
+    for (QAction* a : commands_)
+        if (a->objectName().startsWith("tool:"))
+            a->setChecked(a->objectName().mid(5) == tool);
+    QAction* resize = commands_.value("resizeButton");
+    resize->setChecked(c.isResizeModeOn());
+    resize->setIcon(resourceIcon(c.resizeButtonImage));
+    commands_.value("eraserToolButton")->setIcon(resourceIcon(c.eraserButtonImage));
+    const QIcon toolIcon = resourceIcon(c.drawingToolButtonImage);
+    QAction* tools = commands_.value("drawingToolButton");
+    tools->setIcon(toolIcon.isNull() ? resourceIcon("icon-tools.png") : toolIcon);
+    tools->setToolTip(QString("Tools: %1 (%2)")
+                          .arg(tool.isEmpty() ? QString("none") : tool,
+                               tools->shortcut().toString(QKeySequence::NativeText)));
+    if (c.toolSettings) {
+        commands_.value("color1Button")->setIcon(swatchIcon(c.toolSettings->primaryColor));
+        commands_.value("color2Button")->setIcon(swatchIcon(c.toolSettings->secondaryColor));
+    }
+    if (titleButton_) {
+        titleButton_->setText(titleButton_->fontMetrics().elidedText(
+            c.titleButtonTitle, Qt::ElideRight, std::max(10, titleButton_->width() - 8)));
+        titleButton_->setVisible(!c.titleButton->isHidden());
+        titleButton_->setEnabled(enabled);
+        const bool editing = c.isEditingTitle();
+        if (editing && !titleField_->isVisible()) {
+            titleField_->setText(c.titleFieldText);
+            titleField_->show();
+            titleField_->selectAll();
+            titleField_->setFocus();
+        } else if (!editing && titleField_->isVisible()) {
+            titleField_->hide();
+            canvas_->setFocus();
+        }
+    }
+    layoutControls();
+    shield_->sync();
+    const bool busy = c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag) != nullptr;
+    if (busy && !spinner_->isActive())
+        spinner_->start();
+    else if (!busy)
+        spinner_->stop();
+    canvas_->update();
+}
+
+void EditorScreen::spinBusyIndicator() {
+    View* v = controller_ ? controller_->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag)
+                          : nullptr;
+    if (!v) {
+        spinner_->stop();
+        return;
+    }
+    spin_ = std::fmod(spin_ + 30, 360);
+    const double s = v->transform().m11() != 0 ? std::hypot(v->transform().m11(), v->transform().m12()) : 1;
+    QTransform t;
+    t.rotate(spin_);
+    t.scale(s, s);
+    v->setTransform(t);
+}
+
+void EditorScreen::showMoreMenu() {
+    if (!controller_)
+        return;
+    QList<QAction*> more;
+    for (const char* name :
+         {"designButton", "shareButton", "coloredBrushButton", "textToolSettingsButton", "iconsButton",
+          "TxtButton", "color2Button", "SwapColorButton", "TransparencyButton", "trashButton"})
+        if (!buttons_.contains(name))
+            more << commands_.value(name);
+    Presenter::Options options;
+    options.anchor = buttons_.value("moreButton");
+    auto* panel = new CommandListPanel("More", more);
+    options.preferredSize = panel->property("preferredContentSize").toSizeF();
+    presenter_->present(panel, options);
+}
+
+QString EditorScreen::anchorFor(const ScreenRequest& r) {
+    switch (r.kind) {
+    case EditorScreenKind::ToolSettings:
+    case EditorScreenKind::ToolList:
+        return "drawingToolButton";
+    case EditorScreenKind::PremadeDesigns:
+        return "designButton";
+    case EditorScreenKind::BrushPatterns:
+        return r.colorBrushes ? "coloredBrushButton" : "newbrushButton";
+    case EditorScreenKind::Layers:
+        return "layerButton";
+    case EditorScreenKind::LineWidth:
+        return "ToolSizeButton";
+    case EditorScreenKind::Transparency:
+        return "TransparencyButton";
+    case EditorScreenKind::Font:
+        return "textToolSettingsButton";
+    case EditorScreenKind::Color:
+        return r.tag == 2 ? "color2Button" : "color1Button";
+    case EditorScreenKind::MapImport:
+    case EditorScreenKind::ImportMenu:
+        return "importButton";
+    case EditorScreenKind::ExportMenu:
+        return "shareButton";
+    case EditorScreenKind::EffectsEditor:
+        return "efxButton";
+    }
+    return {};
+}
+
+void EditorScreen::presentScreen(const ScreenRequest& request) {
+    QWidget* panel = EditorPanels::make(request);
+    if (!panel) {
+        refresh();
+        return;
+    }
+    Presenter::Options options;
+    options.preferredSize = panel->property("preferredContentSize").toSizeF();
+    if (options.preferredSize.isEmpty())
+        options.preferredSize = QSizeF(320, 480);
+    options.anchor = buttons_.value(anchorFor(request));
+    if (!options.anchor)
+        options.anchor = buttons_.value("moreButton");
+    // Settings panels draw their own bar.
+    options.navigationBar = !panel->property("ownsNavigationBar").toBool();
+    if (request.kind == EditorScreenKind::EffectsEditor) {
+        options.style = Presenter::Style::FullScreen;
+        options.navigationBar = false;
+    }
+    presenter_->present(panel, options);
+    refresh();
+}

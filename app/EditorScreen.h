@@ -1,0 +1,86 @@
+#pragma once
+#include "canvas/model/ScreenRequest.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+
+class CanvasWidget;
+class EditorShield;
+class GestureResponder;
+class Presenter;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class WBDrawingViewController;
+
+// The editor screen as the desktop shows it: the device screen drawn at its
+// point size scaled to fit the widget (aspect kept, letterboxed), the toolbar
+// controls of the screen's layout laid over the toolbar strips, the title
+// button and field, the first-run guide, and the panels presented over it.
+//
+// Every control triggers one of the commands (QActions) the window also puts
+// in its menu bar, so a button, its menu item and its shortcut are the same
+// action.
+class EditorScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorScreen(QWidget* parent = nullptr);
+    ~EditorScreen() override;
+
+    void setController(WBDrawingViewController* controller, GestureResponder* gestures);
+    WBDrawingViewController* controller() const { return controller_; }
+    CanvasWidget& canvas() const { return *canvas_; }
+    Presenter& presenter() const { return *presenter_; }
+
+    // The command of an outlet or menu name ("undoButton", "saveButton", ...).
+    QAction* command(const QString& name) const { return commands_.value(name); }
+    const QHash<QString, QAction*>& commands() const { return commands_; }
+    // The toolbar control of an outlet name, or null when the layout has none.
+    QToolButton* button(const QString& outlet) const { return buttons_.value(outlet); }
+    QPushButton* titleButton() const { return titleButton_; }
+    QLineEdit* titleField() const { return titleField_; }
+
+    // Shows a screen the canvas asked for: a popover from its button on
+    // tablets, the whole screen on phones.
+    void presentScreen(const ScreenRequest& request);
+    // The outlet a screen's popover points at.
+    static QString anchorFor(const ScreenRequest& request);
+
+    // Reads the canvas's state into the controls.
+    void refresh();
+    // The screen's rectangle in widget pixels and the pixels per point.
+    QRectF screenRect() const;
+    double pointScale() const;
+
+    // Commands that the window answers (design-level flows).
+    std::function<void()> onCancel;
+    std::function<void()> onNewDesign;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildCommands();
+    void buildControls();
+    void layoutControls();
+    void addCommand(const QString& name, const QString& title, const QString& shortcut, const QString& icon,
+                    std::function<void()> run);
+    void showMoreMenu();
+    void spinBusyIndicator();
+
+    WBDrawingViewController* controller_ = nullptr;
+    CanvasWidget* canvas_ = nullptr;
+    Presenter* presenter_ = nullptr;
+    EditorShield* shield_ = nullptr;
+    QPushButton* titleButton_ = nullptr;
+    QLineEdit* titleField_ = nullptr;
+    QTimer* spinner_ = nullptr;
+    QHash<QString, QAction*> commands_;
+    QHash<QString, QToolButton*> buttons_;
+    double spin_ = 0;
+};
