@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
@@ -22,6 +23,10 @@
 
 namespace {
 const QString kSavedNotice = "Design saved";
+const QString kSaveChangesQuestion = "Save changes to this design?";
+const QString kSave = "Save";
+const QString kDiscard = "Discard";
+const QString kCancel = "Cancel";
 constexpr int kSavedNoticeSeconds = 2;
 
 // Keyboard shortcuts for the tool table, by tool name.
@@ -109,7 +114,7 @@ void CanvasWindow::buildToolbars() {
             lockedInResize_.push_back(a);
         return a;
     };
-    add(file, "New", QKeySequence::New, [this] { openDrawing(QString()); });
+    add(file, "New", QKeySequence::New, [this] { leaveDesign([this] { openDrawing(QString()); }); });
     add(file, "Save", QKeySequence::Save, [this] { controller_->saveDrawingTapped(); });
     add(file, "Cancel", QKeySequence("Ctrl+W"), [this] { controller_->cancelDrawingTapped(); });
     add(file, "Delete", QKeySequence("Ctrl+Backspace"), [this] { controller_->deleteDrawingTapped(); });
@@ -124,7 +129,7 @@ void CanvasWindow::buildToolbars() {
     resize_ = add(
         file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
-    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
+    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addLayerTapped(); });
 
     addToolBarBreak();
     auto* tools = addToolBar("Tools");
@@ -271,7 +276,41 @@ void CanvasWindow::rotateBy(double radians) {
     controller_->handleRotate(radians);
 }
 
+bool CanvasWindow::leaveDesign(std::function<void()> next) {
+    WBDrawingViewController& c = *controller_;
+    c.waitForRunningFill();
+    if (!c.hasUnsavedChanges()) {
+        c.discardBeforeClosing(); // nothing to lose; a new design leaves no folder
+        next();
+        return true;
+    }
+    // The answer may come at once or later; either way `next` runs from the queue, outside
+    // whatever event asked.
+    QPointer<CanvasWindow> self(this);
+    Dialogs::shared().alert(kSaveChangesQuestion, QString(), {kSave, kDiscard, kCancel},
+                            [self, next = std::move(next)](const QString& button) {
+                                if (!self || (button != kSave && button != kDiscard))
+                                    return;
+                                if (button == kDiscard)
+                                    self->controller_->discardBeforeClosing();
+                                else if (!self->controller_->saveBeforeClosing())
+                                    return; // the failure is shown; the design stays open
+                                MainQueue::post([self, next] {
+                                    if (self)
+                                        next();
+                                });
+                            });
+    return false;
+}
+
 void CanvasWindow::closeEvent(QCloseEvent* event) {
+    if (!leaving_ && !leaveDesign([this] {
+            leaving_ = true;
+            close();
+        })) {
+        event->ignore();
+        return;
+    }
     controller_->viewWillDisappear();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include "platform/Touch.h"
 
 #include <QtWidgets/QMainWindow>
+#include <functional>
 #include <memory>
 
 class CanvasWidget;
@@ -40,6 +41,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Before the design is closed or replaced: asks "Save changes to this design?" when it changed
+    // since it was opened or saved. True when `next` already ran (nothing to lose); otherwise it
+    // runs later, after Save or Discard, and not at all after Cancel.
+    bool leaveDesign(std::function<void()> next);
     void buildToolbars();
     void refresh();
     void openScreen(const QString& identifier);
@@ -59,4 +64,5 @@ private:
     QAction* redo_ = nullptr;
     QAction* resize_ = nullptr;
     std::vector<QAction*> lockedInResize_;
+    bool leaving_ = false; // the user has answered; the next close goes through
 };
