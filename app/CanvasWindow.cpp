@@ -27,6 +27,7 @@
 namespace {
 const QString kSavedNotice = "Design saved";
 const QString kSaveChangesQuestion = "Save changes to this design?";
+const QString kSaveChangesMessage = "Changes you don't save will be lost.";
 const QString kSave = "Save";
 const QString kDiscard = "Discard";
 const QString kCancel = "Cancel";
@@ -129,6 +130,12 @@ void CanvasWindow::buildToolbars() {
     file->addSeparator();
     undo_ = add(file, "Undo", QKeySequence::Undo, [this] { controller_->undoActionTapped(); });
     redo_ = add(file, "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { controller_->redoActionTapped(); });
+    // Quit closes the window, which asks about unsaved changes first.
+    auto* quit = new QAction("Quit", this);
+    quit->setObjectName("Quit");
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, [this] { close(); });
+    addAction(quit);
     auto* redoY = new QAction(this);
     redoY->setShortcut(QKeySequence("Ctrl+Y"));
     connect(redoY, &QAction::triggered, this, [this] { controller_->redoActionTapped(); });
@@ -312,7 +319,7 @@ bool CanvasWindow::leaveDesign(std::function<void()> next) {
     // The answer may come at once or later; either way `next` runs from the queue, outside
     // whatever event asked.
     QPointer<CanvasWindow> self(this);
-    Dialogs::shared().alert(kSaveChangesQuestion, QString(), {kSave, kDiscard, kCancel},
+    Dialogs::shared().alert(kSaveChangesQuestion, kSaveChangesMessage, {kSave, kDiscard, kCancel},
                             [self, next = std::move(next)](const QString& button) {
                                 if (!self || (button != kSave && button != kDiscard))
                                     return;
