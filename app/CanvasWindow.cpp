@@ -1,5 +1,6 @@
 #include "app/CanvasWindow.h"
 
+#include "app/EffectsEntry.h"
 #include "app/LayersDock.h"
 #include "canvas/WBDrawingViewController.h"
 #include "platform/Dialogs.h"
@@ -75,6 +76,7 @@ CanvasWindow::~CanvasWindow() {
 }
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
+    effects_.reset(); // an open editor belongs to the design that goes
     if (controller_) {
         controller_->onStateChanged = nullptr;
         closing_ = std::move(controller_);
@@ -92,6 +94,14 @@ void CanvasWindow::openDrawing(const QString& drawingID) {
     // The old canvas is still inside its own report; let it return first.
     MainQueue::post([this] { closing_.reset(); });
     refresh();
+}
+
+void CanvasWindow::openEffects() {
+    if (effects_ && effects_->editor())
+        return;
+    effects_ = std::make_unique<EffectsEntry>(*controller_);
+    effects_->onChanged = [this] { refresh(); };
+    effects_->efxButtonPushed(this);
 }
 
 void CanvasWindow::buildToolbars() {
@@ -125,6 +135,7 @@ void CanvasWindow::buildToolbars() {
         file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
     add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
+    add(file, "Effects", QKeySequence("Ctrl+E"), [this] { openEffects(); });
 
     addToolBarBreak();
     auto* tools = addToolBar("Tools");

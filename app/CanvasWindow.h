@@ -6,6 +6,7 @@
 #include <memory>
 
 class CanvasWidget;
+class EffectsEntry;
 class LayersDock;
 class QAction;
 class QActionGroup;
@@ -41,6 +42,8 @@ protected:
 
 private:
     void buildToolbars();
+    // The effects editor over the window, on the design or the active layer.
+    void openEffects();
     void refresh();
     void openScreen(const QString& identifier);
     void pickColor(int tag);
@@ -59,4 +62,5 @@ private:
     QAction* redo_ = nullptr;
     QAction* resize_ = nullptr;
     std::vector<QAction*> lockedInResize_;
+    std::unique_ptr<EffectsEntry> effects_;
 };
