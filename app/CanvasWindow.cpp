@@ -71,6 +71,8 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
 }
 
 CanvasWindow::~CanvasWindow() {
+    if (effects_ && effects_->editor())
+        disconnect(effects_->editor(), nullptr, this, nullptr); // it goes with the window
     canvas_->setResponder(nullptr);
     canvas_->setRootView(nullptr);
 }
@@ -101,6 +103,21 @@ void CanvasWindow::openEffects() {
         return;
     effects_ = std::make_unique<EffectsEntry>(*controller_);
     effects_->onChanged = [this] { refresh(); };
+    effects_->onOpened = [this](QWidget* editor) {
+        // the design's commands wait while the editor covers the window
+        QList<QAction*> paused;
+        for (QAction* a : findChildren<QAction*>())
+            if (a->isEnabled()) {
+                a->setEnabled(false);
+                paused << a;
+            }
+        connect(editor, &QObject::destroyed, this, [this, paused] {
+            for (QAction* a : paused)
+                a->setEnabled(true);
+            refresh();
+            restoreFocus();
+        });
+    };
     effects_->efxButtonPushed(this);
 }
 

@@ -18,7 +18,9 @@ const QString kTxtToolBarAction = QStringLiteral("txtToolBarAction");
 // Keeps the editor the size of its host window.
 class FillHost : public QObject {
 public:
-    FillHost(QWidget* editor, QWidget* host) : QObject(editor), editor_(editor) { host->installEventFilter(this); }
+    FillHost(QWidget* editor, QWidget* host) : QObject(editor), editor_(editor) {
+        host->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Resize)
             editor_->setGeometry(static_cast<QWidget*>(watched)->rect());
@@ -67,9 +69,12 @@ void EffectsEntry::efxButtonPushed(QWidget* host) {
     editor->raise();
     editor->setFocus();
     editor_ = editor;
+    if (onOpened)
+        onOpened(editor);
 }
 
-void EffectsEntry::imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor, const Image& image) {
+void EffectsEntry::imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor,
+                                                         const Image& image) {
     auto& defaults = UserDefaults::standard();
     QWidget* host = host_;
     if (defaults.boolForKey(kChangeSwitchValue)) {

@@ -20,8 +20,11 @@ public:
     PXImageEditorViewController* editor() const { return editor_; }
     // Called after the design changed (the window refreshes its panels).
     std::function<void()> onChanged;
+    // Called with each editor that opens (the window pauses its commands).
+    std::function<void(QWidget*)> onOpened;
 
-    void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor, const Image& image) override;
+    void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor,
+                                               const Image& image) override;
 
     // The design flattened over the whole layer area at the screen's scale.
     Image flattenedDesign() const;

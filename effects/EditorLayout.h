@@ -47,7 +47,7 @@ MenuRow blurModeStrip(const EditorDevice& d);
 
 // A slider in its rounded backing strip.
 struct SliderStrip {
-    QRectF slider;  // inside the strip
+    QRectF slider; // inside the strip
     QSizeF strip;
     double radius;
 };

@@ -37,7 +37,8 @@ template <class F> void mapColours(QImage& image, F f) {
             float r = float(qRed(p)) * inv, g = float(qGreen(p)) * inv, b = float(qBlue(p)) * inv;
             f(r, g, b);
             const float fa = float(a);
-            row[x] = qRgba(int(clamp01(r) * fa + 0.5f), int(clamp01(g) * fa + 0.5f), int(clamp01(b) * fa + 0.5f), a);
+            row[x] = qRgba(int(clamp01(r) * fa + 0.5f), int(clamp01(g) * fa + 0.5f),
+                           int(clamp01(b) * fa + 0.5f), a);
         }
     }
 }

@@ -29,11 +29,12 @@ const std::map<QString, Filter>& table() {
             vignette};
         t["CIHueAdjust"] = {{{"inputAngle", 0.0}}, hueAdjust};
         t["CIHighlightShadowAdjust"] = {
-            {{"inputShadowAmount", 0.0}, {"inputHighlightAmount", 1.0}, {"inputRadius", 0.0}}, highlightShadow};
+            {{"inputShadowAmount", 0.0}, {"inputHighlightAmount", 1.0}, {"inputRadius", 0.0}},
+            highlightShadow};
         t["CIBloom"] = {{{"inputRadius", 10.0}, {"inputIntensity", 0.5}}, bloom};
         t["CIGloom"] = {{{"inputRadius", 10.0}, {"inputIntensity", 0.5}}, gloom};
-        t["CIColorControls"] = {
-            {{"inputSaturation", 1.0}, {"inputBrightness", 0.0}, {"inputContrast", 1.0}}, colorControls};
+        t["CIColorControls"] = {{{"inputSaturation", 1.0}, {"inputBrightness", 0.0}, {"inputContrast", 1.0}},
+                                colorControls};
         t["CIExposureAdjust"] = {{{"inputEV", 0.0}}, exposure};
         t["CIGammaAdjust"] = {{{"inputPower", 1.0}}, gammaAdjust};
         FilterService::Inputs curve;

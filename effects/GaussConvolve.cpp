@@ -1,9 +1,9 @@
 #include "effects/ImageUtility.h"
 
-#include <opencv2/core.hpp>
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
+#include <opencv2/core.hpp>
 
 // The blur's two passes in exact integer arithmetic. Each output row is the
 // sum of the kernel's terms over whole rows: the vertical pass takes the rows
@@ -58,7 +58,8 @@ __attribute__((target("avx2"))) inline __m256i widen16(const uint8_t* p) {
 
 // Divides eight sums by the kernel's sum, rounded, exactly: a float
 // estimate corrected by one step either way (sums stay below 2^24).
-__attribute__((target("avx2"))) inline __m256i divideRounded8(__m256i sum, __m256i half, __m256i div, __m256 inv) {
+__attribute__((target("avx2"))) inline __m256i divideRounded8(__m256i sum, __m256i half, __m256i div,
+                                                              __m256 inv) {
     const __m256i x = _mm256_add_epi32(sum, half);
     __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(x), inv));
     const __m256i rem = _mm256_sub_epi32(x, _mm256_mullo_epi32(q, div));
@@ -67,8 +68,8 @@ __attribute__((target("avx2"))) inline __m256i divideRounded8(__m256i sum, __m25
     return _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), rem), one));
 }
 
-__attribute__((target("avx2"))) void rowAvx2(uint8_t* out, const RowTerms& t, uint32_t* acc, int n, uint32_t div,
-                                              uint64_t recip) {
+__attribute__((target("avx2"))) void rowAvx2(uint8_t* out, const RowTerms& t, uint32_t* acc, int n,
+                                             uint32_t div, uint64_t recip) {
     // weights of terms (0, 1), (2, 3), ...; an odd count ends with a zero weight
     const int pairs = (t.r + 2) / 2;
     std::vector<int32_t> w(static_cast<size_t>(pairs));
@@ -98,7 +99,8 @@ __attribute__((target("avx2"))) void rowAvx2(uint8_t* out, const RowTerms& t, ui
             for (int b = 0; b < kBlocks; ++b) {
                 const int o = at + 16 * b;
                 const __m256i s0 = b0 ? _mm256_add_epi16(widen16(a0 + o), widen16(b0 + o)) : widen16(a0 + o);
-                const __m256i s1 = a1 ? _mm256_add_epi16(widen16(a1 + o), widen16(b1 + o)) : _mm256_setzero_si256();
+                const __m256i s1 =
+                    a1 ? _mm256_add_epi16(widen16(a1 + o), widen16(b1 + o)) : _mm256_setzero_si256();
                 lo[b] = _mm256_add_epi32(lo[b], _mm256_madd_epi16(_mm256_unpacklo_epi16(s0, s1), wv));
                 hi[b] = _mm256_add_epi32(hi[b], _mm256_madd_epi16(_mm256_unpackhi_epi16(s0, s1), wv));
             }

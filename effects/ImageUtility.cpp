@@ -1,9 +1,9 @@
 #include "effects/ImageUtility.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QTransform>
-#include <QtCore/QBuffer>
 #include <algorithm>
 #include <cmath>
 

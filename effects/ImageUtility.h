@@ -32,7 +32,8 @@ Image aspectFit(const Image& image, QSizeF size, Orientation orientation = Orien
 // overflow cut equally from both sides. `offset` moves the picture along the
 // axis that overflows: to the right when the width overflows by more than one
 // pixel, else upwards.
-Image aspectFill(const Image& image, QSizeF size, double offset = 0, Orientation orientation = Orientation::Up);
+Image aspectFill(const Image& image, QSizeF size, double offset = 0,
+                 Orientation orientation = Orientation::Up);
 // The rectangle (in points of the source) at scale 1; outside the source is transparent.
 Image crop(const Image& image, QRectF rect);
 // The image with each pixel's alpha scaled by (1 - mask sample), where the

@@ -90,7 +90,8 @@ Image bandMask(QSize px, double imageWidth, const PXBlurParams& params) {
     const QRectF b = params.bandImageRect;
     const QRectF R(b.x() * c, b.y() * c, b.width() * c, b.height() * c);
     const QPointF centre = R.center();
-    const double offset = params.handler.width() > 0 ? params.bandOffset * imageWidth / params.handler.width() : 0;
+    const double offset =
+        params.handler.width() > 0 ? params.bandOffset * imageWidth / params.handler.width() : 0;
     QPainter p(&m);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
@@ -129,7 +130,8 @@ Image buildResultImage(const Image& image, const Image& blurred, const PXBlurPar
 }
 
 double bandOffsetForPoint(QPointF p, QSizeF handler, double rotation) {
-    return (p.y() - handler.height() / 2) * std::cos(rotation) - (p.x() - handler.width() / 2) * std::sin(rotation);
+    return (p.y() - handler.height() / 2) * std::cos(rotation) -
+           (p.x() - handler.width() / 2) * std::sin(rotation);
 }
 
 double bandScaleForPinch(double startScale, double pinchScale) {

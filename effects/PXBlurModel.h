@@ -10,9 +10,9 @@ struct PXBlurParams {
     enum Type { Normal = 0, Circle = 1, Band = 2 };
     double level = 0.2;
     int type = Normal;
-    QSizeF handler;          // the focus area on screen (the displayed image)
-    QRectF circleFrame;      // in handler coordinates
-    QRectF bandImageRect;    // the band frame in image coordinates of the original
+    QSizeF handler;           // the focus area on screen (the displayed image)
+    QRectF circleFrame;       // in handler coordinates
+    QRectF bandImageRect;     // the band frame in image coordinates of the original
     double originalWidth = 0; // of the editor's image at setup
     double bandRotation = 0, bandScale = 1, bandOffset = 0;
 

@@ -52,18 +52,20 @@ Image applyEffect(const PXEffectParams& p, const Image& image) {
     if (t == QLatin1String("PXHighlightShadowEffect"))
         return FilterService::apply("CIHighlightShadowAdjust", image, {{"inputShadowAmount", p.value}});
     if (hasBloomSliders(t)) {
-        const Image out = FilterService::apply(t == QLatin1String("PXBloomEffect") ? "CIBloom" : "CIGloom", image,
-                                               {{"inputRadius", shorter * p.radius * 0.05}, {"inputIntensity", p.intensity}});
+        const Image out = FilterService::apply(
+            t == QLatin1String("PXBloomEffect") ? "CIBloom" : "CIGloom", image,
+            {{"inputRadius", shorter * p.radius * 0.05}, {"inputIntensity", p.intensity}});
         // the service keeps the input's extent; cut back as if it had grown
         const QSize in = image.pixelSize(), o = out.pixelSize();
-        return ImageUtility::crop(out, QRectF((o.width() - in.width()) / 2.0, (o.height() - in.height()) / 2.0,
-                                              in.width(), in.height()));
+        return ImageUtility::crop(out, QRectF((o.width() - in.width()) / 2.0,
+                                              (o.height() - in.height()) / 2.0, in.width(), in.height()));
     }
     if (t == QLatin1String("PXPosterizeEffect"))
         return FilterService::apply("CIColorPosterize", image, {{"inputLevels", -p.value}});
     if (t == QLatin1String("PXPixellateEffect"))
-        return FilterService::apply("CIPixellate", image,
-                                    {{"inputCenter", QPointF(w / 2, h / 2)}, {"inputScale", shorter * 0.1 * p.value}});
+        return FilterService::apply(
+            "CIPixellate", image,
+            {{"inputCenter", QPointF(w / 2, h / 2)}, {"inputScale", shorter * 0.1 * p.value}});
     return image;
 }
 

@@ -8,18 +8,20 @@
 //
 // | Effect                  | Filter                   | Controls (start, range)             | Inputs |
 // |-------------------------|--------------------------|-------------------------------------|--------|
-// | PXEffectBase ("None")   | -                        | -                                   | image unchanged |
-// | PXSpotEffect            | CIVignetteEffect         | spot X, Y, R 0.5 in [0, 1]          | centre (w s X, h s (1 - Y)), radius s min(w,h) 0.5 (R + 0.1) |
-// | PXHueEffect             | CIHueAdjust              | value 0 in [-pi, pi], continuous    | angle = value |
-// | PXHighlightShadowEffect | CIHighlightShadowAdjust  | value 0 in [-1, 1], continuous      | shadow amount = value |
-// | PXBloomEffect           | CIBloom                  | radius 0.5, intensity 1 in [0, 1]   | radius min(w,h) radius 0.05, intensity |
-// | PXGloomEffect           | CIGloom                  | as bloom                            | as bloom |
-// | PXPosterizeEffect       | CIColorPosterize         | value -4 in [-10, -2]               | levels = -value |
-// | PXPixellateEffect       | CIPixellate              | value 0.5 in [0, 1]                 | centre (w/2, h/2), scale min(w,h) 0.1 value |
+// | PXEffectBase ("None")   | -                        | -                                   | image
+// unchanged | | PXSpotEffect            | CIVignetteEffect         | spot X, Y, R 0.5 in [0, 1]          |
+// centre (w s X, h s (1 - Y)), radius s min(w,h) 0.5 (R + 0.1) | | PXHueEffect             | CIHueAdjust |
+// value 0 in [-pi, pi], continuous    | angle = value | | PXHighlightShadowEffect | CIHighlightShadowAdjust
+// | value 0 in [-1, 1], continuous      | shadow amount = value | | PXBloomEffect           | CIBloom |
+// radius 0.5, intensity 1 in [0, 1]   | radius min(w,h) radius 0.05, intensity | | PXGloomEffect           |
+// CIGloom                  | as bloom                            | as bloom | | PXPosterizeEffect       |
+// CIColorPosterize         | value -4 in [-10, -2]               | levels = -value | | PXPixellateEffect |
+// CIPixellate              | value 0.5 in [0, 1]                 | centre (w/2, h/2), scale min(w,h) 0.1
+// value |
 struct PXEffectParams {
     QString type = QStringLiteral("PXEffectBase");
-    double x = 0.5, y = 0.5, r = 0.5; // spot
-    double value = 0;                 // the one-slider effects
+    double x = 0.5, y = 0.5, r = 0.5;   // spot
+    double value = 0;                   // the one-slider effects
     double radius = 0.5, intensity = 1; // bloom and gloom
 
     // The controls' start values for an effect type.

@@ -57,7 +57,8 @@ QFont PXImageEditorTheme::toolbarTextFont() const {
 }
 
 QString PXImageEditorTheme::bundle() {
-    const QString path = QDir(Resources::directory()).filePath(theme().bundleName + QStringLiteral(".bundle"));
+    const QString path =
+        QDir(Resources::directory()).filePath(theme().bundleName + QStringLiteral(".bundle"));
     return QFileInfo(path).isDir() ? path : QString();
 }
 
@@ -74,7 +75,8 @@ Image PXImageEditorTheme::imageNamedImage(const QString& type, const QString& na
     return path.isEmpty() ? Image() : ImageUtility::fastImageWithContentsOfFile(path);
 }
 
-QString PXImageEditorTheme::bundleLocalizedStringWithDefault(const QString& key, const QString& defaultValue) {
+QString PXImageEditorTheme::bundleLocalizedStringWithDefault(const QString& key,
+                                                             const QString& defaultValue) {
     QMutexLocker lock(&g_stringsLock);
     if (!g_bundleStrings) {
         const QString root = bundle();

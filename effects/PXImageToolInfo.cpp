@@ -80,7 +80,8 @@ QString PXImageToolInfo::toolTreeDescription() const {
     return out;
 }
 
-PXImageToolInfoPtr PXImageToolInfo::subToolInfoWithToolNameRecursive(const QString& name, bool recursive) const {
+PXImageToolInfoPtr PXImageToolInfo::subToolInfoWithToolNameRecursive(const QString& name,
+                                                                     bool recursive) const {
     if (!subtools)
         return nullptr;
     for (const auto& s : *subtools) {

@@ -31,7 +31,8 @@ void PXToneCurveModel::setControlPointAtIndex(QPointF p, int index) {
 
 std::vector<QPointF> PXToneCurveModel::curveInView(QSizeF view) const {
     auto toView = [view](QPointF p) {
-        return QPointF(std::clamp(p.x(), 0.0, 1.0) * view.width(), (1 - std::clamp(p.y(), 0.0, 1.0)) * view.height());
+        return QPointF(std::clamp(p.x(), 0.0, 1.0) * view.width(),
+                       (1 - std::clamp(p.y(), 0.0, 1.0)) * view.height());
     };
     std::vector<QPointF> out;
     out.push_back(toView(QPointF(0, points_[0].y())));

@@ -35,8 +35,11 @@ std::function<bool(const QString&)> fromVersion(double v) {
     return [v](const QString&) { return systemVersion() >= v; };
 }
 
-std::function<QString(const QString&)> titled(const QString& key, const QString& fallback, bool bundleTableOnly = false) {
-    return [=](const QString&) { return bundleTableOnly ? bundleOnly(key, fallback) : localized(key, fallback); };
+std::function<QString(const QString&)> titled(const QString& key, const QString& fallback,
+                                              bool bundleTableOnly = false) {
+    return [=](const QString&) {
+        return bundleTableOnly ? bundleOnly(key, fallback) : localized(key, fallback);
+    };
 }
 
 std::function<double(const QString&)> docked(double n) {
@@ -88,11 +91,13 @@ std::vector<ToolClass> buildTable() {
     // The tool base: every editor tool derives from it.
     add({"PXImageToolBase", "", true,
          [](const QString& self) {
-             return QStringLiteral("%1/%2/%3/icon.png").arg(bundlePath(), self, PXImageEditorTheme::theme().toolIconColor);
+             return QStringLiteral("%1/%2/%3/icon.png")
+                 .arg(bundlePath(), self, PXImageEditorTheme::theme().toolIconColor);
          },
          [](const QString& self) {
-             static const QStringList order = {"PXClippingTool", "PXRotateTool",  "PXToneCurveTool", "PXBlurTool",
-                                               "PXFilterTool",   "PXEffectTool",  "PXAdjustmentTool"};
+             static const QStringList order = {"PXClippingTool",  "PXRotateTool", "PXToneCurveTool",
+                                               "PXBlurTool",      "PXFilterTool", "PXEffectTool",
+                                               "PXAdjustmentTool"};
              return positionIn(order, self);
          },
          [](const QString&) { return QStringLiteral("DefaultTitle"); }, [](const QString&) { return false; },
@@ -100,22 +105,24 @@ std::vector<ToolClass> buildTable() {
          [](const QString&) { return std::optional<QVariantMap>(); }});
     // The editor describes itself as the root of the tool tree.
     add({"PXImageEditor", "", false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
-    add({"_PXImageEditorViewController", "PXImageEditor", true, [](const QString&) { return QString(); }, docked(0),
-         titled("PXImageEditor_DefaultTitle", "Apply Effects"), [](const QString&) { return true; },
-         toolsOf("PXImageToolBase"), [](const QString&) { return std::optional<QVariantMap>(); }});
+    add({"_PXImageEditorViewController", "PXImageEditor", true, [](const QString&) { return QString(); },
+         docked(0), titled("PXImageEditor_DefaultTitle", "Apply Effects"),
+         [](const QString&) { return true; }, toolsOf("PXImageToolBase"),
+         [](const QString&) { return std::optional<QVariantMap>(); }});
 
     // The tools, each available from version 5.
     const auto v5 = fromVersion(5);
     add({"PXToneCurveTool", "PXImageToolBase", true, nullptr, nullptr,
          titled("PXToneCurveTool_DefaultTitle", "ToneCurve"), v5, nullptr,
          optional({{"arrowIconAssetsName", ""}, {"resetIconAssetsName", ""}})});
-    add({"PXBlurTool", "PXImageToolBase", true, nullptr, nullptr, titled("PXBlurEffect_DefaultTitle", "Blur & Focus"),
-         v5, nullptr,
-         optional({{"nonrmalIconAssetsName", ""}, {"circleIconAssetsName", ""}, {"bandIconAssetsName", ""}})});
-    add({"PXFilterTool", "PXImageToolBase", true, nullptr, nullptr, titled("PXFilterTool_DefaultTitle", "Filter"), v5,
-         toolsOf("PXFilterBase"), nullptr});
-    add({"PXEffectTool", "PXImageToolBase", true, nullptr, nullptr, titled("PXEffectTool_DefaultTitle", "Effect"), v5,
-         toolsOf("PXEffectBase"), nullptr});
+    add({"PXBlurTool", "PXImageToolBase", true, nullptr, nullptr,
+         titled("PXBlurEffect_DefaultTitle", "Blur & Focus"), v5, nullptr,
+         optional(
+             {{"nonrmalIconAssetsName", ""}, {"circleIconAssetsName", ""}, {"bandIconAssetsName", ""}})});
+    add({"PXFilterTool", "PXImageToolBase", true, nullptr, nullptr,
+         titled("PXFilterTool_DefaultTitle", "Filter"), v5, toolsOf("PXFilterBase"), nullptr});
+    add({"PXEffectTool", "PXImageToolBase", true, nullptr, nullptr,
+         titled("PXEffectTool_DefaultTitle", "Effect"), v5, toolsOf("PXEffectBase"), nullptr});
     {
         QVariantList presets;
         for (int s : {240, 320, 480, 640, 800, 960, 1024, 2048, 4800})
@@ -126,14 +133,16 @@ std::vector<ToolClass> buildTable() {
     }
     add({"PXAdjustmentTool", "PXImageToolBase", true, nullptr, nullptr,
          titled("PXAdjustmentTool_DefaultTitle", "Adjustment"), v5, nullptr,
-         optional({{"saturationIconAssetsName", ""}, {"brightnessIconAssetsName", ""}, {"contrastIconAssetsName", ""}})});
-    add({"PXStickerTool", "PXImageToolBase", true, nullptr, docked(7), titled("PXStickerTool_DefaultTitle", "Icons", true),
-         v5, nullptr, [](const QString& self) {
+         optional({{"saturationIconAssetsName", ""},
+                   {"brightnessIconAssetsName", ""},
+                   {"contrastIconAssetsName", ""}})});
+    add({"PXStickerTool", "PXImageToolBase", true, nullptr, docked(7),
+         titled("PXStickerTool_DefaultTitle", "Icons", true), v5, nullptr, [](const QString& self) {
              return std::optional<QVariantMap>(
                  QVariantMap{{"stickerPath", bundlePath() + QStringLiteral("/%1/stickers").arg(self)}});
          }});
-    add({"PXTextTool", "PXImageToolBase", true, nullptr, docked(8), titled("PXTextTool_DefaultTitle", "Text", true), v5,
-         nullptr, nullptr});
+    add({"PXTextTool", "PXImageToolBase", true, nullptr, docked(8),
+         titled("PXTextTool_DefaultTitle", "Text", true), v5, nullptr, nullptr});
 
     // The filter catalogue: the base, the "None" entry holding the table,
     // and one empty type per filter.
@@ -144,21 +153,24 @@ std::vector<ToolClass> buildTable() {
     add({"PXDefaultEmptyFilter", "PXFilterBase", true, nullptr,
          [](const QString& self) { return defaultFilterInfoForKey(self, "dockedNum").toDouble(); },
          [](const QString& self) {
-             return localized(self + QStringLiteral("_DefaultTitle"), defaultFilterInfoForKey(self, "title").toString());
+             return localized(self + QStringLiteral("_DefaultTitle"),
+                              defaultFilterInfoForKey(self, "title").toString());
          },
-         [](const QString& self) { return systemVersion() >= defaultFilterInfoForKey(self, "version").toDouble(); },
+         [](const QString& self) {
+             return systemVersion() >= defaultFilterInfoForKey(self, "version").toDouble();
+         },
          nullptr, nullptr});
-    for (const char* type : {"PXDefaultLinearFilter", "PXDefaultVignetteFilter", "PXDefaultInstantFilter",
-                             "PXDefaultProcessFilter", "PXDefaultTransferFilter", "PXDefaultSepiaFilter",
-                             "PXDefaultChromeFilter", "PXDefaultFadeFilter", "PXDefaultCurveFilter",
-                             "PXDefaultTonalFilter", "PXDefaultNoirFilter", "PXDefaultMonoFilter",
-                             "PXDefaultInvertFilter"})
+    for (const char* type :
+         {"PXDefaultLinearFilter", "PXDefaultVignetteFilter", "PXDefaultInstantFilter",
+          "PXDefaultProcessFilter", "PXDefaultTransferFilter", "PXDefaultSepiaFilter",
+          "PXDefaultChromeFilter", "PXDefaultFadeFilter", "PXDefaultCurveFilter", "PXDefaultTonalFilter",
+          "PXDefaultNoirFilter", "PXDefaultMonoFilter", "PXDefaultInvertFilter"})
         add({type, "PXDefaultEmptyFilter", true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
 
     // The effect catalogue: the base is itself the "None" entry.
-    static const QStringList effectOrder = {"PXEffectBase",  "PXSpotEffect",     "PXHueEffect",
-                                            "PXHighlightShadowEffect", "PXBloomEffect", "PXGloomEffect",
-                                            "PXPosterizeEffect", "PXPixellateEffect"};
+    static const QStringList effectOrder = {
+        "PXEffectBase",  "PXSpotEffect",  "PXHueEffect",       "PXHighlightShadowEffect",
+        "PXBloomEffect", "PXGloomEffect", "PXPosterizeEffect", "PXPixellateEffect"};
     add({"PXEffectBase", "", true,
          [](const QString& self) { return QStringLiteral("%1/PXEffectTool/%2.png").arg(bundlePath(), self); },
          [](const QString& self) { return positionIn(effectOrder, self); },
@@ -171,15 +183,16 @@ std::vector<ToolClass> buildTable() {
         const char* title;
         double version;
     };
-    for (const Effect& e : {Effect{"PXSpotEffect", "PXSpotEffect_DefaultTitle", "Spot", 7},
-                            Effect{"PXHueEffect", "PXHueEffect_DefaultTitle", "Hue", 5},
-                            Effect{"PXHighlightShadowEffect", "PXHighlightSadowEffect_DefaultTitle", "Highlight", 5},
-                            Effect{"PXBloomEffect", "PXBloomEffect_DefaultTitle", "Bloom", 6},
-                            Effect{"PXGloomEffect", "PXGloomEffect_DefaultTitle", "Gloom", 6},
-                            Effect{"PXPosterizeEffect", "PXPosterizeEffect_DefaultTitle", "Posterize", 6},
-                            Effect{"PXPixellateEffect", "PXPixellateEffect_DefaultTitle", "Pixelate", 6}})
-        add({e.type, "PXEffectBase", true, nullptr, nullptr, titled(e.key, e.title), fromVersion(e.version), nullptr,
-             nullptr});
+    for (const Effect& e :
+         {Effect{"PXSpotEffect", "PXSpotEffect_DefaultTitle", "Spot", 7},
+          Effect{"PXHueEffect", "PXHueEffect_DefaultTitle", "Hue", 5},
+          Effect{"PXHighlightShadowEffect", "PXHighlightSadowEffect_DefaultTitle", "Highlight", 5},
+          Effect{"PXBloomEffect", "PXBloomEffect_DefaultTitle", "Bloom", 6},
+          Effect{"PXGloomEffect", "PXGloomEffect_DefaultTitle", "Gloom", 6},
+          Effect{"PXPosterizeEffect", "PXPosterizeEffect_DefaultTitle", "Posterize", 6},
+          Effect{"PXPixellateEffect", "PXPixellateEffect_DefaultTitle", "Pixelate", 6}})
+        add({e.type, "PXEffectBase", true, nullptr, nullptr, titled(e.key, e.title), fromVersion(e.version),
+             nullptr, nullptr});
     return t;
 }
 

@@ -16,7 +16,7 @@ namespace PXToolRegistry {
 
 struct ToolClass {
     QString name;
-    QString superName; // empty for a root type
+    QString superName;          // empty for a root type
     bool describesTool = false; // conforms to the tool protocol
     // class operations, given the receiving type's name
     std::function<QString(const QString&)> defaultIconImagePath;

@@ -39,7 +39,9 @@ template <class Blend> void blendWithBlur(QImage& img, const FilterService::Inpu
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = row[x], q = brow[x];
             const int a = std::max(qAlpha(p), qAlpha(q));
-            auto ch = [&](int c, int bc) { return std::clamp(int(blend(c / 255.f, bc / 255.f, k) * 255.f + .5f), 0, a); };
+            auto ch = [&](int c, int bc) {
+                return std::clamp(int(blend(c / 255.f, bc / 255.f, k) * 255.f + .5f), 0, a);
+            };
             row[x] = qRgba(ch(qRed(p), qRed(q)), ch(qGreen(p), qGreen(q)), ch(qBlue(p), qBlue(q)), a);
         }
     }

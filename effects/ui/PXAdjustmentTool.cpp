@@ -9,7 +9,8 @@ void PXAdjustmentTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
     const QSize shown = ed->imageView()->size() * ed->devicePixelRatioF();
-    thumbnailImage_ = ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
+    thumbnailImage_ =
+        ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
     const EditorDevice device = EditorDevice::current();
     const auto shape = EditorLayout::adjustmentSliderStrip(device);
     const double menuTop = ed->menuFrame().top();

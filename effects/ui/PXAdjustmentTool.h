@@ -6,7 +6,6 @@
 
 #include <QtCore/QPointer>
 
-
 // Saturation, brightness and contrast sliders; previews on a screen-sized
 // copy while the sliders move, the full image at "OK".
 class PXAdjustmentTool : public PXImageToolBase {

@@ -48,7 +48,8 @@ void PXBlurHandlerView::paintEvent(QPaintEvent*) {
     };
     if (p.type == PXBlurParams::Circle) {
         const QRectF f = p.circleFrame;
-        const QRectF ring(f.x() + 0.35 * f.width(), f.y() + 0.35 * f.height(), 0.3 * f.width(), 0.3 * f.height());
+        const QRectF ring(f.x() + 0.35 * f.width(), f.y() + 0.35 * f.height(), 0.3 * f.width(),
+                          0.3 * f.height());
         stroke([&] { g.drawEllipse(ring); });
     } else {
         const double W = width(), H = height(), diag = std::sqrt(W * W + H * H);
@@ -104,7 +105,8 @@ void PXBlurTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
     const QSize shown = ed->imageView()->size() * ed->devicePixelRatioF();
-    thumbnailImage_ = ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
+    thumbnailImage_ =
+        ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
     const EditorDevice device = EditorDevice::current();
 
     // the slider
@@ -143,7 +145,8 @@ void PXBlurTool::setup() {
     if (used < frame.width() && strip.startX == 0 && strip.step == 70)
         x = (frame.width() - used) / 2;
     for (int tag = 0; tag < 3; ++tag) {
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()), menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
+                                           menuScroll_->content());
         cell->setProperty("tag", tag);
         cell->setTitle(PXImageEditorTheme::localizedStringWithDefault(modes[tag].titleKey, modes[tag].title));
         cell->setIconImage(imageForKeyDefaultImageName(modes[tag].iconKey, modes[tag].icon));
@@ -200,11 +203,12 @@ void PXBlurTool::buildThumbnailImage() {
     const PXBlurParams params = params_;
     const Image source = thumbnailImage_, blurred = blurImage_;
     QPointer<PXImageEditorViewController> ed(editor());
-    preview_.request([params, source, blurred] { return PXBlurModel::buildResultImage(source, blurred, params); },
-                     [ed](const Image& result) {
-                         if (ed && !result.isNull())
-                             ed->showImage(result);
-                     });
+    preview_.request(
+        [params, source, blurred] { return PXBlurModel::buildResultImage(source, blurred, params); },
+        [ed](const Image& result) {
+            if (ed && !result.isNull())
+                ed->showImage(result);
+        });
 }
 
 void PXBlurTool::tapHandlerView(QPointF p) {

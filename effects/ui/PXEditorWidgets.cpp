@@ -8,6 +8,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOptionSlider>
 #include <cmath>
@@ -86,7 +87,8 @@ void PXToolbarMenuItem::flash() {
     anim->setStartValue(0.2);
     anim->setEndValue(1.0);
     anim->setDuration(300);
-    QObject::connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setAlpha(v.toDouble()); });
+    QObject::connect(anim, &QVariantAnimation::valueChanged, this,
+                     [this](const QVariant& v) { setAlpha(v.toDouble()); });
     setAlpha(0.2);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -109,7 +111,8 @@ void PXToolbarMenuItem::paintEvent(QPaintEvent*) {
         img.setDevicePixelRatio(1);
         // aspect fit, corner radius 5
         QSizeF s = QSizeF(img.size()).scaled(iconRect.size(), Qt::KeepAspectRatio);
-        const QRectF r(iconRect.center().x() - s.width() / 2, iconRect.center().y() - s.height() / 2, s.width(), s.height());
+        const QRectF r(iconRect.center().x() - s.width() / 2, iconRect.center().y() - s.height() / 2,
+                       s.width(), s.height());
         QPainterPath clip;
         clip.addRoundedRect(r, 5, 5);
         p.save();
@@ -150,8 +153,15 @@ void PXMenuStrip::paintEvent(QPaintEvent* e) {
     QScrollArea::paintEvent(e);
 }
 
+void PXMenuStrip::wheelEvent(QWheelEvent* e) {
+    const int delta = e->angleDelta().x() != 0 ? e->angleDelta().x() : e->angleDelta().y();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta / 2);
+    e->accept();
+}
+
 void PXMenuStrip::slideIn(const QRect& frame) {
-    setGeometry(frame.translated(0, parentWidget() ? parentWidget()->height() - frame.top() : frame.height()));
+    setGeometry(
+        frame.translated(0, parentWidget() ? parentWidget()->height() - frame.top() : frame.height()));
     content_->resize(content_->width(), frame.height());
     show();
     raise();
@@ -232,8 +242,8 @@ private:
 
 } // namespace
 
-PXSliderStrip::PXSliderStrip(QWidget* parent, const QRectF& sliderFrame, const QSizeF& stripSize, double radius,
-                             bool vertical)
+PXSliderStrip::PXSliderStrip(QWidget* parent, const QRectF& sliderFrame, const QSizeF& stripSize,
+                             double radius, bool vertical)
     : QWidget(parent), radius_(radius) {
     auto* s = new StripSlider(this);
     slider_ = s;
@@ -316,7 +326,8 @@ void PXBusyIndicator::timerEvent(QTimerEvent*) {
     update();
 }
 
-PXBarButton::PXBarButton(const QString& text, bool bold, QWidget* parent) : QAbstractButton(parent), bold_(bold) {
+PXBarButton::PXBarButton(const QString& text, bool bold, QWidget* parent)
+    : QAbstractButton(parent), bold_(bold) {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     resize(sizeHint());

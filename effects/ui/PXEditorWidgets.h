@@ -69,6 +69,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent*) override; // an upright wheel scrolls the strip sideways
 
 private:
     QWidget* content_;
@@ -78,7 +79,8 @@ private:
 // when vertical.
 class PXSliderStrip : public QWidget {
 public:
-    PXSliderStrip(QWidget* parent, const QRectF& sliderFrame, const QSizeF& stripSize, double radius, bool vertical);
+    PXSliderStrip(QWidget* parent, const QRectF& sliderFrame, const QSizeF& stripSize, double radius,
+                  bool vertical);
     QSlider* slider() const { return slider_; }
     // The value in [min, max] with 1000 steps.
     void setRange(double min, double max);
@@ -86,7 +88,7 @@ public:
     double value() const;
     void setThumbImage(const Image& image);
     void centreOn(QPointF centre);
-    std::function<void(double)> onChange;  // while it moves (continuous) or on release
+    std::function<void(double)> onChange; // while it moves (continuous) or on release
     bool continuous = false;
 
 protected:

@@ -99,7 +99,8 @@ void PXEffectTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
     const QSize shown = ed->imageView()->size() * ed->devicePixelRatioF();
-    thumbnailImage_ = ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
+    thumbnailImage_ =
+        ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
     menuScroll_ = new PXMenuStrip(ed);
     const QRect frame = ed->menuFrame();
     const auto strip = EditorLayout::effectStrip(EditorDevice::current());
@@ -108,7 +109,8 @@ void PXEffectTool::setup() {
     for (const auto& entry : toolInfo()->sortedSubtools()) {
         if (!entry->available)
             continue;
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()), menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
+                                           menuScroll_->content());
         cell->setToolInfo(entry);
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedMenu(c); };
         if (first) {

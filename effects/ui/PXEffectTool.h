@@ -7,7 +7,6 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-
 // The spot control: a circle the user moves (click, drag) and sizes (wheel,
 // pinch); it shows while it changes and then fades out.
 class PXSpotView : public QWidget {

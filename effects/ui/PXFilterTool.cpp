@@ -21,7 +21,8 @@ void PXFilterTool::setup() {
     for (const auto& entry : toolInfo()->sortedSubtools()) {
         if (!entry->available)
             continue;
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()), menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
+                                           menuScroll_->content());
         cell->setToolInfo(entry);
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedFilterPanel(c); };
         QPointer<PXToolbarMenuItem> guard(cell);

@@ -5,7 +5,6 @@
 
 #include <QtCore/QPointer>
 
-
 // A strip of thumbnails, one per filter; a tap previews that filter on the
 // image the tool started with; "OK" commits the last one picked, computed
 // on the full image.

@@ -31,8 +31,8 @@ const QString kLayerActiveButton = QStringLiteral("layer-active-button.png");
 const QString kImageActiveButton = QStringLiteral("image-active-button.png");
 const QString kErrorTitle = QStringLiteral("Error");
 const QString kSwitchTitle = QStringLiteral("Switch what you edit?");
-const QString kSwitchMessage =
-    QStringLiteral("The effects you applied here will be dropped when the editor switches between the layer and the whole image.");
+const QString kSwitchMessage = QStringLiteral("The effects you applied here will be dropped when the editor "
+                                              "switches between the layer and the whole image.");
 const QString kSwitchButton = QStringLiteral("Switch");
 const QString kKeepButton = QStringLiteral("Keep Editing");
 
@@ -75,19 +75,18 @@ PXImageEditorViewController::PXImageEditorViewController(const Image& image, PXI
     title_->setStyleSheet("color: white; font-size: 20px;");
     leftButton_ = new PXBarButton(QString(), false, bar_);
     rightButton_ = new PXBarButton(QString(), true, bar_);
-    QObject::connect(leftButton_, &QAbstractButton::clicked, this, [this] {
-        currentTool_ ? pushedCancelBtn() : pushedCloseBtn();
-    });
-    QObject::connect(rightButton_, &QAbstractButton::clicked, this, [this] {
-        currentTool_ ? pushedDoneBtn() : pushedFinishBtn();
-    });
+    QObject::connect(leftButton_, &QAbstractButton::clicked, this,
+                     [this] { currentTool_ ? pushedCancelBtn() : pushedCloseBtn(); });
+    QObject::connect(rightButton_, &QAbstractButton::clicked, this,
+                     [this] { currentTool_ ? pushedDoneBtn() : pushedFinishBtn(); });
 
     menuView_ = new PXMenuStrip(this);
     buildMenu();
 
     if (!simpleMode_) {
         auto* sw = new SwitchButton(this);
-        sw->picture = Resources::imageNamed(defaults.boolForKey(kLayerEfx) ? kLayerActiveButton : kImageActiveButton);
+        sw->picture =
+            Resources::imageNamed(defaults.boolForKey(kLayerEfx) ? kLayerActiveButton : kImageActiveButton);
         QObject::connect(sw, &QAbstractButton::pressed, this, [this] { pushedSwitchBtn(); });
         buttonSwitch_ = sw;
         const QString border = QDir(DocumentsFolder::path()).filePath(kBorderFile);
@@ -125,8 +124,8 @@ void PXImageEditorViewController::buildMenu() {
     for (const auto& info : toolInfo_->sortedSubtools()) {
         if (!info->available)
             continue;
-        auto* item = new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), int(EditorLayout::kMenuHeight)),
-                                           menuView_->content());
+        auto* item = new PXToolbarMenuItem(
+            QRect(int(x), 0, int(row.cellWidth), int(EditorLayout::kMenuHeight)), menuView_->content());
         item->setToolInfo(info);
         item->onTap = [this](PXToolbarMenuItem* cell) { tappedMenuView(cell); };
         // tools of the next editor release are listed but cannot open yet
@@ -183,8 +182,8 @@ void PXImageEditorViewController::showImage(const Image& image) {
     }
     constexpr double kMargin = 6;
     const QSizeF fit = pic.scaled(area - QSizeF(2 * kMargin, 2 * kMargin), Qt::KeepAspectRatio);
-    imageView_->setGeometry(QRectF((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2, fit.width(),
-                                   fit.height())
+    imageView_->setGeometry(QRectF((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2,
+                                   fit.width(), fit.height())
                                 .toRect());
 }
 
@@ -220,12 +219,18 @@ void PXImageEditorViewController::keyPressEvent(QKeyEvent* e) {
 void PXImageEditorViewController::refreshBar() {
     if (currentTool_) {
         title_->setText(currentTool_->toolInfo() ? currentTool_->toolInfo()->title : QString());
-        leftButton_->setText(PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_BackBtnTitle", "Back"));
-        rightButton_->setText(PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_OKBtnTitle", "OK"));
+        leftButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_BackBtnTitle", "Back"));
+        rightButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_OKBtnTitle", "OK"));
     } else {
-        title_->setText(toolInfo_ ? toolInfo_->title : QString());
+        // the target switch sits over the title on phones
+        title_->setText(buttonSwitch_ && !EditorDevice::current().pad ? QString()
+                        : toolInfo_                                   ? toolInfo_->title
+                                                                      : QString());
         leftButton_->setText(QStringLiteral("Cancel"));
-        rightButton_->setText(PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_DoneBtnTitle", "Done"));
+        rightButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_DoneBtnTitle", "Done"));
     }
     layoutViews();
 }
@@ -382,10 +387,11 @@ void PXImageEditorViewController::pushedSwitchBtn() {
     };
     // Committed effects would be lost by the switch: ask first.
     if (property("committed").toBool()) {
-        Dialogs::shared().alert(kSwitchTitle, kSwitchMessage, {kKeepButton, kSwitchButton}, [doSwitch](const QString& b) {
-            if (b == kSwitchButton)
-                doSwitch();
-        });
+        Dialogs::shared().alert(kSwitchTitle, kSwitchMessage, {kKeepButton, kSwitchButton},
+                                [doSwitch](const QString& b) {
+                                    if (b == kSwitchButton)
+                                        doSwitch();
+                                });
         return;
     }
     doSwitch();

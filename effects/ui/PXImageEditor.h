@@ -20,7 +20,8 @@ class PXImageEditorDelegate {
 public:
     virtual ~PXImageEditorDelegate() = default;
     // "Done" (with the committed image) or the target switch (no image).
-    virtual void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor, const Image& image) = 0;
+    virtual void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor,
+                                                       const Image& image) = 0;
     // "Cancel"; answer false to let the editor close itself.
     virtual bool imageEditorDidCancel(PXImageEditorViewController*) { return false; }
 };
@@ -30,7 +31,8 @@ public:
 // drops it, "Done" hands the committed image back, "Cancel" leaves.
 class PXImageEditorViewController : public QWidget {
 public:
-    PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate, QWidget* parent = nullptr);
+    PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate,
+                                QWidget* parent = nullptr);
     ~PXImageEditorViewController() override;
 
     // The committed image (a deep copy of the given one until a tool commits).

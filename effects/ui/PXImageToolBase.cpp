@@ -21,8 +21,8 @@ template <class Tool> PXImageToolBase::Factory factory() {
 
 const std::map<QString, PXImageToolBase::Factory>& factories() {
     static const std::map<QString, PXImageToolBase::Factory> table = {
-        {"PXToneCurveTool", factory<PXToneCurveTool>()}, {"PXBlurTool", factory<PXBlurTool>()},
-        {"PXFilterTool", factory<PXFilterTool>()},       {"PXEffectTool", factory<PXEffectTool>()},
+        {"PXToneCurveTool", factory<PXToneCurveTool>()},   {"PXBlurTool", factory<PXBlurTool>()},
+        {"PXFilterTool", factory<PXFilterTool>()},         {"PXEffectTool", factory<PXEffectTool>()},
         {"PXAdjustmentTool", factory<PXAdjustmentTool>()},
     };
     return table;
@@ -48,7 +48,8 @@ Image PXImageToolBase::imageForKeyDefaultImageName(const QString& key, const QSt
     return PXImageEditorTheme::imageNamedImage(toolInfo_ ? toolInfo_->toolName : QString(), defaultName);
 }
 
-std::unique_ptr<PXImageToolBase> PXImageToolBase::makeTool(const QString& typeName, PXImageEditorViewController* editor,
+std::unique_ptr<PXImageToolBase> PXImageToolBase::makeTool(const QString& typeName,
+                                                           PXImageEditorViewController* editor,
                                                            PXImageToolInfoPtr info) {
     const auto it = factories().find(typeName);
     return it == factories().end() ? nullptr : it->second(editor, std::move(info));

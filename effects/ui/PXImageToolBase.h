@@ -33,9 +33,10 @@ public:
 
     // The tool types this build can open, by type name (the registry names
     // each type once; this table adds how to make the open tool).
-    using Factory = std::function<std::unique_ptr<PXImageToolBase>(PXImageEditorViewController*, PXImageToolInfoPtr)>;
-    static std::unique_ptr<PXImageToolBase> makeTool(const QString& typeName, PXImageEditorViewController* editor,
-                                                     PXImageToolInfoPtr info);
+    using Factory =
+        std::function<std::unique_ptr<PXImageToolBase>(PXImageEditorViewController*, PXImageToolInfoPtr)>;
+    static std::unique_ptr<PXImageToolBase>
+    makeTool(const QString& typeName, PXImageEditorViewController* editor, PXImageToolInfoPtr info);
     static bool canMake(const QString& typeName);
 
 private:

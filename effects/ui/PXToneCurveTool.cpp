@@ -55,7 +55,8 @@ PXControlPoint::PXControlPoint(QWidget* parent, PXToneCurveView* curve, int inde
 }
 
 void PXControlPoint::setControlPoint(QPointF p) {
-    const QPointF c(p.x() * layoutFrame_.width() + layoutFrame_.x(), (1 - p.y()) * layoutFrame_.height() + layoutFrame_.y());
+    const QPointF c(p.x() * layoutFrame_.width() + layoutFrame_.x(),
+                    (1 - p.y()) * layoutFrame_.height() + layoutFrame_.y());
     move(int(std::lround(c.x() - width() / 2.0)), int(std::lround(c.y() - height() / 2.0)));
 }
 
@@ -119,8 +120,8 @@ void PXToneCurveView::setControlPointAtIndex(QPointF p, int index) {
 void PXToneCurveView::panControlPoint(int index, QPointF start, QPointF translation, bool ended) {
     if (width() <= 0 || height() <= 0)
         return;
-    setControlPointAtIndex(QPointF((start.x() + translation.x()) / width(), (start.y() + translation.y()) / height()),
-                           index);
+    setControlPointAtIndex(
+        QPointF((start.x() + translation.x()) / width(), (start.y() + translation.y()) / height()), index);
     if ((continuous || ended) && onChange)
         onChange();
 }
@@ -158,7 +159,8 @@ void PXToneCurveTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
     const QSize shown = ed->imageView()->size() * ed->devicePixelRatioF();
-    thumbnailImage_ = ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
+    thumbnailImage_ =
+        ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
     ed->showImage(thumbnailImage_);
 
     const EditorDevice device = EditorDevice::current();

@@ -27,8 +27,8 @@ private:
     PXToneCurveView* curve_;
     int index_;
     QRectF layoutFrame_;
-    QPointF start_;      // touch start in the curve view
-    QPointF pressAt_;    // in the parent
+    QPointF start_;   // touch start in the curve view
+    QPointF pressAt_; // in the parent
 };
 
 // The curve editor: a 4 x 4 grid, the spline through five points.
@@ -45,7 +45,8 @@ public:
 
     std::function<void()> onChange; // toneCurveDidChange
     bool continuous = false;
-    QColor gridColor = QColor(0, 0, 0, 51), pointColor = QColor(128, 128, 128), lineColor = QColor(128, 128, 128);
+    QColor gridColor = QColor(0, 0, 0, 51), pointColor = QColor(128, 128, 128),
+           lineColor = QColor(128, 128, 128);
     std::vector<PXControlPoint*> points;
 
 protected:

@@ -59,7 +59,8 @@ void blurFocus(QPainter& p) {
 
 void filter(QPainter& p) {
     p.setPen(ink());
-    const QColor fills[3] = {QColor(255, 120, 120, 150), QColor(120, 220, 140, 150), QColor(120, 160, 255, 150)};
+    const QColor fills[3] = {QColor(255, 120, 120, 150), QColor(120, 220, 140, 150),
+                             QColor(120, 160, 255, 150)};
     const QPointF c[3] = {{32, 24}, {24, 38}, {40, 38}};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(fills[i]);
@@ -248,7 +249,8 @@ QImage effectIcon(int kind) {
             break;
         case 6: // posterize: hard bands
             for (int i = 0; i < 4; ++i)
-                p.fillRect(QRectF(6, 6 + 13 * i, 52, 13), QColor(40 + 60 * i, 60 + 40 * i, 120 + 30 * i, 150));
+                p.fillRect(QRectF(6, 6 + 13 * i, 52, 13),
+                           QColor(40 + 60 * i, 60 + 40 * i, 120 + 30 * i, 150));
             break;
         case 7: // pixelate
             for (int y = 0; y < 4; ++y)
@@ -286,7 +288,8 @@ QImage switchButton(bool layerActive) {
     QPainterPath outer;
     outer.addRoundedRect(QRectF(4, 14, W - 8, H - 28), 41, 41);
     p.fillPath(outer, QColor(20, 22, 28, 200));
-    const QRectF half = layerActive ? QRectF(W / 2.0, 18, W / 2.0 - 8, H - 36) : QRectF(8, 18, W / 2.0 - 8, H - 36);
+    const QRectF half =
+        layerActive ? QRectF(W / 2.0, 18, W / 2.0 - 8, H - 36) : QRectF(8, 18, W / 2.0 - 8, H - 36);
     QPainterPath lit;
     lit.addRoundedRect(half, 37, 37);
     QLinearGradient g(0, 18, 0, H - 18);
@@ -358,8 +361,8 @@ bool generate(const QString& out) {
         "PXAdjustmentTool/white", "contrast.png");
     put(icon(arrow, 60), "PXToneCurveTool/white", "btn_arrow.png");
     put(icon(reset, 60), "PXToneCurveTool/white", "btn_reset.png");
-    const char* effects[] = {"PXEffectBase",   "PXSpotEffect",  "PXHueEffect",       "PXHighlightShadowEffect",
-                             "PXBloomEffect",  "PXGloomEffect", "PXPosterizeEffect", "PXPixellateEffect"};
+    const char* effects[] = {"PXEffectBase",  "PXSpotEffect",  "PXHueEffect",       "PXHighlightShadowEffect",
+                             "PXBloomEffect", "PXGloomEffect", "PXPosterizeEffect", "PXPixellateEffect"};
     for (int i = 0; i < 8; ++i) {
         QDir().mkpath(bundle + "/PXEffectTool");
         ok &= savePng(effectIcon(i), bundle + "/PXEffectTool", QString(effects[i]) + ".png");

@@ -19,8 +19,9 @@ QPainterPath ridge(double w, double h, double base, double amp, double seed, dou
     for (int i = 0; i <= 200; ++i) {
         const double x = w * i / 200.0;
         const double t = x / w;
-        const double y = base + amp * (0.55 * std::sin(t * 7.1 + seed) + 0.3 * std::sin(t * 17.3 + seed * 2.1) +
-                                       0.15 * std::sin(t * 41.7 + seed * 3.7));
+        const double y =
+            base + amp * (0.55 * std::sin(t * 7.1 + seed) + 0.3 * std::sin(t * 17.3 + seed * 2.1) +
+                          0.15 * std::sin(t * 41.7 + seed * 3.7));
         p.lineTo(x, h * y);
     }
     p.lineTo(w, bottom);
@@ -112,7 +113,8 @@ QImage draw(int W, int H) {
     for (int i = 0; i < 160; ++i) {
         const double y = horizon + (H - horizon) * std::pow(rng.uniform(0, 1), 1.6);
         const double len = W * (0.01 + 0.06 * rng.uniform(0, 1)) * (1 + (y - horizon) / H * 3);
-        const double x = sun.x() + (rng.uniform(0, 1) - 0.5) * W * 0.22 * (0.4 + (y - horizon) / (H - horizon));
+        const double x =
+            sun.x() + (rng.uniform(0, 1) - 0.5) * W * 0.22 * (0.4 + (y - horizon) / (H - horizon));
         p.setPen(QPen(QColor(255, 225, 180, int(60 + 120 * rng.uniform(0, 1))), 1 + 2 * (y - horizon) / H));
         p.drawLine(QPointF(x - len / 2, y), QPointF(x + len / 2, y));
     }

@@ -53,7 +53,11 @@ TEST(FilterService, ColourFiltersOnKnownColours) {
         {"CIColorControls", {{"inputSaturation", 0}}, qRgb(255, 0, 0), QColor(54, 54, 54)},
         {"CIColorControls", {{"inputSaturation", 1}}, qRgb(200, 30, 90), QColor(200, 30, 90)},
         {"CIColorControls", {{"inputContrast", 2}}, qRgb(64, 128, 192), QColor(1, 128, 255)},
-        {"CIExposureAdjust", {{"inputEV", 1}}, qRgb(128, 128, 128), QColor::fromRgb(byte(toSrgb(toLinear(g) * 2)), byte(toSrgb(toLinear(g) * 2)), byte(toSrgb(toLinear(g) * 2)))},
+        {"CIExposureAdjust",
+         {{"inputEV", 1}},
+         qRgb(128, 128, 128),
+         QColor::fromRgb(byte(toSrgb(toLinear(g) * 2)), byte(toSrgb(toLinear(g) * 2)),
+                         byte(toSrgb(toLinear(g) * 2)))},
         {"CIExposureAdjust", {{"inputEV", 0}}, qRgb(12, 128, 250), QColor(12, 128, 250)},
         {"CIGammaAdjust", {{"inputPower", 2}}, qRgb(128, 128, 128), QColor(64, 64, 64)},
         {"CIGammaAdjust", {{"inputPower", 0.25}}, qRgb(128, 128, 128), QColor(215, 215, 215)},
@@ -99,11 +103,28 @@ TEST(FilterService, PremultipliedPixelsKeepTheirAlpha) {
 TEST(FilterService, UnknownNamesAndNoInputGiveNoImage) {
     EXPECT_TRUE(FilterService::apply("CINoSuchFilter", solid(0xff102030)).isNull());
     EXPECT_TRUE(FilterService::apply("CISepiaTone", Image()).isNull());
-    for (const char* name : {"CISepiaTone", "CIVignetteEffect", "CIHueAdjust", "CIHighlightShadowAdjust", "CIBloom",
-                             "CIGloom", "CIColorPosterize", "CIPixellate", "CIColorControls", "CIToneCurve",
-                             "CIExposureAdjust", "CIGammaAdjust", "CISRGBToneCurveToLinear", "CILinearToSRGBToneCurve",
-                             "CIColorInvert", "CIPhotoEffectInstant", "CIPhotoEffectProcess", "CIPhotoEffectTransfer",
-                             "CIPhotoEffectChrome", "CIPhotoEffectFade", "CIPhotoEffectTonal", "CIPhotoEffectNoir",
+    for (const char* name : {"CISepiaTone",
+                             "CIVignetteEffect",
+                             "CIHueAdjust",
+                             "CIHighlightShadowAdjust",
+                             "CIBloom",
+                             "CIGloom",
+                             "CIColorPosterize",
+                             "CIPixellate",
+                             "CIColorControls",
+                             "CIToneCurve",
+                             "CIExposureAdjust",
+                             "CIGammaAdjust",
+                             "CISRGBToneCurveToLinear",
+                             "CILinearToSRGBToneCurve",
+                             "CIColorInvert",
+                             "CIPhotoEffectInstant",
+                             "CIPhotoEffectProcess",
+                             "CIPhotoEffectTransfer",
+                             "CIPhotoEffectChrome",
+                             "CIPhotoEffectFade",
+                             "CIPhotoEffectTonal",
+                             "CIPhotoEffectNoir",
                              "CIPhotoEffectMono"})
         EXPECT_TRUE(FilterService::has(name)) << name;
 }
@@ -164,7 +185,8 @@ TEST(FilterService, PixellateTakesTheColourAtEachSquaresCentre) {
         for (int x = 0; x < 4; ++x)
             img.setPixel(x, y, qRgb(x * 60, y * 60, 0));
     // squares of 2 from the top-left corner (centre (0, 4) from the bottom): each takes pixel (1|3, 1|3)
-    const Image out = FilterService::apply("CIPixellate", Image(img), {{"inputCenter", QPointF(0, 4)}, {"inputScale", 2.0}});
+    const Image out = FilterService::apply("CIPixellate", Image(img),
+                                           {{"inputCenter", QPointF(0, 4)}, {"inputScale", 2.0}});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(out.qimage().pixel(x, y), img.pixel(x < 2 ? 1 : 3, y < 2 ? 1 : 3)) << x << "," << y;
@@ -177,11 +199,13 @@ TEST(FilterService, BloomAndGloomKeepTheInputSize) {
     img.fill(Qt::black);
     img.setPixel(18, 11, 0xffffffff);
     for (const char* name : {"CIBloom", "CIGloom"}) {
-        const Image out = FilterService::apply(name, Image(img), {{"inputRadius", 4.0}, {"inputIntensity", 1.0}});
+        const Image out =
+            FilterService::apply(name, Image(img), {{"inputRadius", 4.0}, {"inputIntensity", 1.0}});
         EXPECT_EQ(out.pixelSize(), img.size()) << name;
     }
     // bloom spreads the light into the dark neighbours
-    const Image bloom = FilterService::apply("CIBloom", Image(img), {{"inputRadius", 2.0}, {"inputIntensity", 1.0}});
+    const Image bloom =
+        FilterService::apply("CIBloom", Image(img), {{"inputRadius", 2.0}, {"inputIntensity", 1.0}});
     EXPECT_GT(pixelAt(bloom, 20, 11).red(), 0);
 }
 

@@ -20,7 +20,8 @@ QImage referenceBlur(const QImage& in, const std::vector<int16_t>& k, int div) {
                     const int sy = vertical ? std::clamp(y + i, 0, H - 1) : y;
                     const QRgb p = src.pixel(sx, sy);
                     const int w = k[size_t(i + r)];
-                    sum[0] += w * qAlpha(p), sum[1] += w * qRed(p), sum[2] += w * qGreen(p), sum[3] += w * qBlue(p);
+                    sum[0] += w * qAlpha(p), sum[1] += w * qRed(p), sum[2] += w * qGreen(p),
+                        sum[3] += w * qBlue(p);
                 }
                 auto q = [div](int s) { return (s + div / 2) / div; };
                 out.setPixel(x, y, qRgba(q(sum[1]), q(sum[2]), q(sum[3]), q(sum[0])));
@@ -57,7 +58,8 @@ TEST(GaussBlur, KernelSizesAndWeights) {
     };
     for (const Case& c : cases) {
         const auto k = ImageUtility::gaussKernel(c.level, c.size);
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " size " << c.size.width() << "x" << c.size.height());
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " size " << c.size.width() << "x" << c.size.height());
         EXPECT_EQ(k.radius, c.radius);
         ASSERT_EQ(k.weights.size(), size_t(2 * c.radius + 1));
         EXPECT_DOUBLE_EQ(k.sigma, c.radius / 3.0);
@@ -81,12 +83,15 @@ TEST(GaussBlur, MatchesThePlainTwoPassConvolution) {
         QSize size;
         double level;
     };
-    for (const Case c : {Case{{40, 30}, 1.0}, Case{{64, 64}, 1.0}, Case{{120, 100}, 0.9}, Case{{200, 50}, 1.0}}) {
+    for (const Case c :
+         {Case{{40, 30}, 1.0}, Case{{64, 64}, 1.0}, Case{{120, 100}, 0.9}, Case{{200, 50}, 1.0}}) {
         QImage img(c.size, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const int a = int(rng.bounded(256));
-                img.setPixel(x, y, qRgba(int(rng.bounded(a + 1)), int(rng.bounded(a + 1)), int(rng.bounded(a + 1)), a));
+                img.setPixel(
+                    x, y,
+                    qRgba(int(rng.bounded(a + 1)), int(rng.bounded(a + 1)), int(rng.bounded(a + 1)), a));
             }
         const auto k = ImageUtility::gaussKernel(c.level, QSizeF(c.size));
         ASSERT_GT(k.radius, 0);
@@ -104,7 +109,8 @@ TEST(GaussBlur, ImpulseSpreadsByTheKernel) {
     const Image out = ImageUtility::gaussBlur(Image(img), 0.5);
     // centre: round(round(255 * 255 / 423) * 255 / 423) = round(154 * 255 / 423) = 93
     EXPECT_EQ(pixelAt(out, 50, 50).red(), 93);
-    // one step right: round(154 * 82 / 423) = 30; diagonal: round(round(255 * 82 / 423) * 82 / 423) = round(49 * 82 / 423) = 9
+    // one step right: round(154 * 82 / 423) = 30; diagonal: round(round(255 * 82 / 423) * 82 / 423) =
+    // round(49 * 82 / 423) = 9
     EXPECT_EQ(pixelAt(out, 51, 50).red(), 30);
     EXPECT_EQ(pixelAt(out, 51, 51).red(), 9);
     EXPECT_EQ(pixelAt(out, 53, 50).red(), 0);

@@ -47,14 +47,15 @@ TEST(ImageUtility, ResizeTurnsByOrientation) {
         std::initializer_list<QRgb> expected;
     };
     const Case cases[] = {
-        {O::Up, {2, 1}, {R, G}},           {O::UpMirrored, {2, 1}, {R, G}},
-        {O::Down, {2, 1}, {G, R}},         {O::DownMirrored, {2, 1}, {G, R}},
-        {O::Left, {1, 2}, {G, R}},         {O::LeftMirrored, {1, 2}, {G, R}},
-        {O::Right, {1, 2}, {R, G}},        {O::RightMirrored, {1, 2}, {R, G}},
+        {O::Up, {2, 1}, {R, G}},    {O::UpMirrored, {2, 1}, {R, G}},
+        {O::Down, {2, 1}, {G, R}},  {O::DownMirrored, {2, 1}, {G, R}},
+        {O::Left, {1, 2}, {G, R}},  {O::LeftMirrored, {1, 2}, {G, R}},
+        {O::Right, {1, 2}, {R, G}}, {O::RightMirrored, {1, 2}, {R, G}},
     };
     for (const Case& c : cases) {
         const Image out = ImageUtility::resize(src, c.size, c.orientation);
-        EXPECT_TRUE(imagesMatch(out.qimage(), pixels(c.size.width(), c.size.height(), c.expected), 0, "resize"))
+        EXPECT_TRUE(
+            imagesMatch(out.qimage(), pixels(c.size.width(), c.size.height(), c.expected), 0, "resize"))
             << int(c.orientation);
     }
     EXPECT_EQ(ImageUtility::resize(src, {7, 3}).pixelSize(), QSize(7, 3));
@@ -64,7 +65,8 @@ TEST(ImageUtility, AspectFitKeepsTheShape) {
     const Image wide(halves(200, 100, true));
     EXPECT_EQ(ImageUtility::aspectFit(wide, {50, 50}).pixelSize(), QSize(50, 25));
     EXPECT_EQ(ImageUtility::aspectFit(wide, {400, 100}).pixelSize(), QSize(200, 100));
-    EXPECT_EQ(ImageUtility::aspectFit(wide, {50, 50}, ImageUtility::Orientation::Left).pixelSize(), QSize(25, 50));
+    EXPECT_EQ(ImageUtility::aspectFit(wide, {50, 50}, ImageUtility::Orientation::Left).pixelSize(),
+              QSize(25, 50));
 }
 
 TEST(ImageUtility, AspectFillCropsBothSidesAndOffsetsAlongTheOverflow) {
@@ -78,9 +80,9 @@ TEST(ImageUtility, AspectFillCropsBothSidesAndOffsetsAlongTheOverflow) {
     // 200x100 into 50x50: drawn 100x50 at x = -25 (+ offset); the split sits at 25 (+ offset).
     // 100x200 into 50x50: drawn 50x100 at y = -25 (- offset); the split sits at 25 (- offset).
     const Case cases[] = {
-        {{200, 100}, true, 0, {23, 10}, Qt::red},  {{200, 100}, true, 0, {27, 10}, Qt::blue},
-        {{200, 100}, true, 10, {33, 10}, Qt::red}, {{200, 100}, true, 10, {37, 10}, Qt::blue},
-        {{100, 200}, false, 0, {10, 23}, Qt::red}, {{100, 200}, false, 0, {10, 27}, Qt::blue},
+        {{200, 100}, true, 0, {23, 10}, Qt::red},   {{200, 100}, true, 0, {27, 10}, Qt::blue},
+        {{200, 100}, true, 10, {33, 10}, Qt::red},  {{200, 100}, true, 10, {37, 10}, Qt::blue},
+        {{100, 200}, false, 0, {10, 23}, Qt::red},  {{100, 200}, false, 0, {10, 27}, Qt::blue},
         {{100, 200}, false, 10, {10, 13}, Qt::red}, {{100, 200}, false, 10, {10, 17}, Qt::blue},
     };
     for (const Case& c : cases) {
@@ -95,7 +97,8 @@ TEST(ImageUtility, AspectFillCropsBothSidesAndOffsetsAlongTheOverflow) {
 
 TEST(ImageUtility, CropTakesTheRectangleAndLeavesOutsideTransparent) {
     const Image src(pixels(3, 2, {R, G, B, K, R, G}));
-    EXPECT_TRUE(imagesMatch(ImageUtility::crop(src, QRectF(1, 0, 2, 2)).qimage(), pixels(2, 2, {G, B, R, G})));
+    EXPECT_TRUE(
+        imagesMatch(ImageUtility::crop(src, QRectF(1, 0, 2, 2)).qimage(), pixels(2, 2, {G, B, R, G})));
     const Image out = ImageUtility::crop(src, QRectF(2, 1, 2, 2));
     EXPECT_EQ(pixelAt(out, 0, 0), QColor(Qt::green));
     EXPECT_EQ(alphaAt(out, 1, 1), 0);
@@ -109,7 +112,8 @@ TEST(ImageUtility, MaskedImageHidesWhereTheMaskIsLight) {
     EXPECT_NEAR(alphaAt(out, 1, 0), 127, 1);
     EXPECT_EQ(alphaAt(out, 2, 0), 0);
     // a smaller mask is stretched without interpolation
-    const Image half = ImageUtility::maskedImage(Image(pixels(4, 1, {R, R, R, R})), Image(pixels(2, 1, {K, 0xffffffff})));
+    const Image half =
+        ImageUtility::maskedImage(Image(pixels(4, 1, {R, R, R, R})), Image(pixels(2, 1, {K, 0xffffffff})));
     EXPECT_EQ(alphaAt(half, 1, 0), 255);
     EXPECT_EQ(alphaAt(half, 2, 0), 0);
 }

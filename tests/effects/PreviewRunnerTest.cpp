@@ -34,7 +34,12 @@ TEST(PreviewRunner, ALatePreviewIsDroppedAndTheLastRequestIsShown) {
     PreviewRunner runner;
     std::vector<int> shown;
     auto gate = std::make_shared<Gate>();
-    runner.request([gate] { gate->wait(); return tagged(1); }, [&](const Image& i) { shown.push_back(tagOf(i)); });
+    runner.request(
+        [gate] {
+            gate->wait();
+            return tagged(1);
+        },
+        [&](const Image& i) { shown.push_back(tagOf(i)); });
     EXPECT_TRUE(runner.busy());
     // two more changes while the first runs: the middle one is replaced, the last one runs next
     runner.request([] { return tagged(2); }, [&](const Image& i) { shown.push_back(tagOf(i)); });
@@ -51,7 +56,12 @@ TEST(PreviewRunner, NothingIsDeliveredAfterClose) {
     auto gate = std::make_shared<Gate>();
     {
         PreviewRunner runner;
-        runner.request([gate] { gate->wait(); return tagged(1); }, [&](const Image&) { ++delivered; });
+        runner.request(
+            [gate] {
+                gate->wait();
+                return tagged(1);
+            },
+            [&](const Image&) { ++delivered; });
         runner.close();
         runner.request([] { return tagged(2); }, [&](const Image&) { ++delivered; });
     }

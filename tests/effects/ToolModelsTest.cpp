@@ -1,8 +1,8 @@
 #include "effects/FilterService.h"
+#include "effects/ImageUtility.h"
 #include "effects/PXAdjustmentModel.h"
 #include "effects/PXBlurModel.h"
 #include "effects/PXEffectCatalogue.h"
-#include "effects/ImageUtility.h"
 #include "effects/PXFilterBase.h"
 #include "effects/PXToneCurveModel.h"
 #include "effects/PXToolRegistry.h"
@@ -29,7 +29,8 @@ TEST(FilterCatalogue, EntriesApplyTheirFilters) {
     auto none = root->subToolInfoWithToolNameRecursive("PXDefaultEmptyFilter", true);
     EXPECT_TRUE(PXFilterBase::filteredImageWithToolInfo(img, *none).pixelsEqual(img));
     auto sepia = root->subToolInfoWithToolNameRecursive("PXDefaultSepiaFilter", true);
-    EXPECT_TRUE(PXFilterBase::filteredImageWithToolInfo(img, *sepia).pixelsEqual(FilterService::apply("CISepiaTone", img)));
+    EXPECT_TRUE(PXFilterBase::filteredImageWithToolInfo(img, *sepia)
+                    .pixelsEqual(FilterService::apply("CISepiaTone", img)));
     // not a catalogue entry: no image
     auto blur = root->subToolInfoWithToolNameRecursive("PXBlurTool", false);
     EXPECT_TRUE(PXFilterBase::filteredImageWithToolInfo(img, *blur).isNull());
@@ -37,7 +38,8 @@ TEST(FilterCatalogue, EntriesApplyTheirFilters) {
     const Image square = picture(60, 60);
     const Image v = PXFilterBase::filteredImageWithFilterName(square, "CIVignetteEffect");
     const Image expected = FilterService::apply(
-        "CIVignetteEffect", square, {{"inputCenter", QPointF(30, 30)}, {"inputRadius", 30.0}, {"inputIntensity", 0.9}});
+        "CIVignetteEffect", square,
+        {{"inputCenter", QPointF(30, 30)}, {"inputRadius", 30.0}, {"inputIntensity", 0.9}});
     EXPECT_TRUE(v.pixelsEqual(expected));
     // every entry gives a distinct picture
     std::vector<Image> looks;
@@ -67,21 +69,25 @@ TEST(EffectCatalogue, ControlsBecomeFilterInputs) {
     PXEffectParams gloom = PXEffectParams::startFor("PXGloomEffect");
     gloom.radius = 1, gloom.intensity = 0.3;
     const Case cases[] = {
-        // the spot's filter centre counts y from the bottom: (40 * 0.25, 30 * (1 - 0.2)); radius 30 * 0.5 * 1.1
+        // the spot's filter centre counts y from the bottom: (40 * 0.25, 30 * (1 - 0.2)); radius 30 * 0.5
+        // * 1.1
         {spot, "CIVignetteEffect", {{"inputCenter", QPointF(10, 24)}, {"inputRadius", 16.5}}},
         {hue, "CIHueAdjust", {{"inputAngle", 1.5}}},
         {shadow, "CIHighlightShadowAdjust", {{"inputShadowAmount", 0.7}}},
         {bloom, "CIBloom", {{"inputRadius", 30 * 0.5 * 0.05}, {"inputIntensity", 1.0}}},
         {gloom, "CIGloom", {{"inputRadius", 30 * 1 * 0.05}, {"inputIntensity", 0.3}}},
         {PXEffectParams::startFor("PXPosterizeEffect"), "CIColorPosterize", {{"inputLevels", 4.0}}},
-        {PXEffectParams::startFor("PXPixellateEffect"), "CIPixellate", {{"inputCenter", QPointF(20, 15)}, {"inputScale", 1.5}}},
+        {PXEffectParams::startFor("PXPixellateEffect"),
+         "CIPixellate",
+         {{"inputCenter", QPointF(20, 15)}, {"inputScale", 1.5}}},
     };
     for (const Case& c : cases) {
         const Image out = PXEffectCatalogue::applyEffect(c.params, img);
         EXPECT_EQ(out.pixelSize(), img.pixelSize()) << c.filter;
         EXPECT_TRUE(out.pixelsEqual(FilterService::apply(c.filter, img, c.inputs))) << c.filter;
     }
-    EXPECT_TRUE(PXEffectCatalogue::applyEffect(PXEffectParams::startFor("PXEffectBase"), img).pixelsEqual(img));
+    EXPECT_TRUE(
+        PXEffectCatalogue::applyEffect(PXEffectParams::startFor("PXEffectBase"), img).pixelsEqual(img));
 }
 
 TEST(EffectCatalogue, SliderRangesAndSpotPinch) {
@@ -90,8 +96,9 @@ TEST(EffectCatalogue, SliderRangesAndSpotPinch) {
         double min, max, start;
         bool continuous;
     };
-    for (const Case c : {Case{"PXHueEffect", -M_PI, M_PI, 0, true}, Case{"PXHighlightShadowEffect", -1, 1, 0, true},
-                         Case{"PXPosterizeEffect", -10, -2, -4, false}, Case{"PXPixellateEffect", 0, 1, 0.5, false}}) {
+    for (const Case c :
+         {Case{"PXHueEffect", -M_PI, M_PI, 0, true}, Case{"PXHighlightShadowEffect", -1, 1, 0, true},
+          Case{"PXPosterizeEffect", -10, -2, -4, false}, Case{"PXPixellateEffect", 0, 1, 0.5, false}}) {
         const auto r = PXEffectCatalogue::sliderFor(c.type);
         EXPECT_EQ(r.minimum, c.min) << c.type;
         EXPECT_EQ(r.maximum, c.max) << c.type;
@@ -109,7 +116,8 @@ TEST(EffectCatalogue, SliderRangesAndSpotPinch) {
     struct Pinch {
         double start, scale, r;
     };
-    for (const Pinch p : {Pinch{0.5, 1, 0.5}, Pinch{0.5, 2, 1.1}, Pinch{0.5, 100, 1}, Pinch{0.5, 0.01, 0}, Pinch{0, 0.5, 0}}) {
+    for (const Pinch p : {Pinch{0.5, 1, 0.5}, Pinch{0.5, 2, 1.1}, Pinch{0.5, 100, 1}, Pinch{0.5, 0.01, 0},
+                          Pinch{0, 0.5, 0}}) {
         EXPECT_NEAR(PXEffectCatalogue::spotRadiusForPinch(p.start, p.scale), std::min(p.r, 1.0), 1e-12)
             << p.start << " x" << p.scale;
     }
@@ -122,8 +130,10 @@ TEST(Adjustment, StartValuesKeepTheTonesAndTheChainFollowsTheSliders) {
         PXAdjustmentParams params;
         double ev, power;
     };
-    for (const Case c : {Case{{1, 0, 0.5}, 0, 0.25}, Case{{1, 0, 1.5}, 0, 2.25}, Case{{1, 1, 1}, 2, 1}, Case{{0.3, -0.5, 1.2}, -1, 1.44}}) {
-        Image expected = FilterService::apply("CIColorControls", img, {{"inputSaturation", c.params.saturation}});
+    for (const Case c : {Case{{1, 0, 0.5}, 0, 0.25}, Case{{1, 0, 1.5}, 0, 2.25}, Case{{1, 1, 1}, 2, 1},
+                         Case{{0.3, -0.5, 1.2}, -1, 1.44}}) {
+        Image expected =
+            FilterService::apply("CIColorControls", img, {{"inputSaturation", c.params.saturation}});
         expected = FilterService::apply("CIExposureAdjust", expected, {{"inputEV", c.ev}});
         expected = FilterService::apply("CIGammaAdjust", expected, {{"inputPower", c.power}});
         EXPECT_TRUE(PXAdjustmentModel::filteredImage(img, c.params).pixelsEqual(expected)) << c.power;
@@ -139,11 +149,11 @@ TEST(ToneCurve, PointsKeepTheirOrderAndReset) {
         QPointF expected;
     };
     const Case cases[] = {
-        {2, {0.9, 0.2}, {0.70, 0.8}},   // past point 3 (0.75): stops 0.05 before it; y counted upwards
-        {2, {0.1, 1.4}, {0.30, 0.0}},   // before point 1 (0.25): stops 0.05 after it; y clamped
-        {0, {-0.5, -0.2}, {0.0, 1.0}},  // point 0 cannot go below x = 0
-        {4, {1.7, 0.5}, {1.0, 0.5}},    // point 4 cannot go above x = 1
-        {1, {0.6, 0.5}, {0.45, 0.5}},   // after the reset below: up to point 2 (0.5) - 0.05
+        {2, {0.9, 0.2}, {0.70, 0.8}},  // past point 3 (0.75): stops 0.05 before it; y counted upwards
+        {2, {0.1, 1.4}, {0.30, 0.0}},  // before point 1 (0.25): stops 0.05 after it; y clamped
+        {0, {-0.5, -0.2}, {0.0, 1.0}}, // point 0 cannot go below x = 0
+        {4, {1.7, 0.5}, {1.0, 0.5}},   // point 4 cannot go above x = 1
+        {1, {0.6, 0.5}, {0.45, 0.5}},  // after the reset below: up to point 2 (0.5) - 0.05
     };
     for (const Case& c : cases) {
         if (c.index == 1)
@@ -187,7 +197,8 @@ TEST(Blur, FocusShapesAndGestures) {
     // circle pinch: at most 3 x the longer side, at least 0.3 x the shorter, centre kept
     EXPECT_EQ(PXBlurModel::circleFrameForPinch({100, 50, 100, 100}, 100, {300, 200}).width(), 900);
     EXPECT_EQ(PXBlurModel::circleFrameForPinch({100, 50, 100, 100}, 0.01, {300, 200}).width(), 60);
-    EXPECT_EQ(PXBlurModel::circleFrameForPinch({100, 50, 100, 100}, 1.5, {300, 200}).center(), QPointF(150, 100));
+    EXPECT_EQ(PXBlurModel::circleFrameForPinch({100, 50, 100, 100}, 1.5, {300, 200}).center(),
+              QPointF(150, 100));
 }
 
 TEST(Blur, NormalIsTheBlurAndFocusKeepsTheCentreSharp) {

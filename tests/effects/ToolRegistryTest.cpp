@@ -11,7 +11,9 @@
 namespace {
 
 struct VersionScope {
-    explicit VersionScope(double v) : old(PXToolRegistry::systemVersion()) { PXToolRegistry::setSystemVersion(v); }
+    explicit VersionScope(double v) : old(PXToolRegistry::systemVersion()) {
+        PXToolRegistry::setSystemVersion(v);
+    }
     ~VersionScope() { PXToolRegistry::setSystemVersion(old); }
     double old;
 };
@@ -63,24 +65,33 @@ TEST(ToolRegistry, CataloguesInDockedOrder) {
     auto root = PXToolRegistry::editorToolInfo();
     auto filter = root->subToolInfoWithToolNameRecursive("PXFilterTool", false);
     ASSERT_TRUE(filter);
-    expectRows(rows(filter->sortedSubtools()),
-               {{"PXDefaultEmptyFilter", "None", 0},      {"PXDefaultLinearFilter", "Linear", 1},
-                {"PXDefaultVignetteFilter", "Vignette", 2}, {"PXDefaultInstantFilter", "Instant", 3},
-                {"PXDefaultProcessFilter", "Process", 4},  {"PXDefaultTransferFilter", "Transfer", 5},
-                {"PXDefaultSepiaFilter", "Sepia", 6},      {"PXDefaultChromeFilter", "Chrome", 7},
-                {"PXDefaultFadeFilter", "Fade", 8},        {"PXDefaultCurveFilter", "Curve", 9},
-                {"PXDefaultTonalFilter", "Tonal", 10},     {"PXDefaultNoirFilter", "Noir", 11},
-                {"PXDefaultMonoFilter", "Mono", 12},       {"PXDefaultInvertFilter", "Invert", 13}});
+    expectRows(rows(filter->sortedSubtools()), {{"PXDefaultEmptyFilter", "None", 0},
+                                                {"PXDefaultLinearFilter", "Linear", 1},
+                                                {"PXDefaultVignetteFilter", "Vignette", 2},
+                                                {"PXDefaultInstantFilter", "Instant", 3},
+                                                {"PXDefaultProcessFilter", "Process", 4},
+                                                {"PXDefaultTransferFilter", "Transfer", 5},
+                                                {"PXDefaultSepiaFilter", "Sepia", 6},
+                                                {"PXDefaultChromeFilter", "Chrome", 7},
+                                                {"PXDefaultFadeFilter", "Fade", 8},
+                                                {"PXDefaultCurveFilter", "Curve", 9},
+                                                {"PXDefaultTonalFilter", "Tonal", 10},
+                                                {"PXDefaultNoirFilter", "Noir", 11},
+                                                {"PXDefaultMonoFilter", "Mono", 12},
+                                                {"PXDefaultInvertFilter", "Invert", 13}});
     EXPECT_EQ(PXToolRegistry::filterNameOf("PXDefaultSepiaFilter"), "CISepiaTone");
     EXPECT_EQ(PXToolRegistry::filterNameOf("PXDefaultEmptyFilter"), "PXDefaultEmptyFilter");
     EXPECT_EQ(PXToolRegistry::filterNameOf("PXDefaultCurveFilter"), "CILinearToSRGBToneCurve");
 
     auto effect = root->subToolInfoWithToolNameRecursive("PXEffectTool", false);
-    expectRows(rows(effect->sortedSubtools()),
-               {{"PXEffectBase", "None", 0},       {"PXSpotEffect", "Spot", 1},
-                {"PXHueEffect", "Hue", 2},         {"PXHighlightShadowEffect", "Highlight", 3},
-                {"PXBloomEffect", "Bloom", 4},     {"PXGloomEffect", "Gloom", 5},
-                {"PXPosterizeEffect", "Posterize", 6}, {"PXPixellateEffect", "Pixelate", 7}});
+    expectRows(rows(effect->sortedSubtools()), {{"PXEffectBase", "None", 0},
+                                                {"PXSpotEffect", "Spot", 1},
+                                                {"PXHueEffect", "Hue", 2},
+                                                {"PXHighlightShadowEffect", "Highlight", 3},
+                                                {"PXBloomEffect", "Bloom", 4},
+                                                {"PXGloomEffect", "Gloom", 5},
+                                                {"PXPosterizeEffect", "Posterize", 6},
+                                                {"PXPixellateEffect", "Pixelate", 7}});
     const QString bundle = PXImageEditorTheme::bundle();
     EXPECT_EQ(*(*effect->subtools)[1]->iconImagePath, bundle + "/PXEffectTool/PXSpotEffect.png");
 }
@@ -90,16 +101,19 @@ TEST(ToolRegistry, AvailabilityFollowsTheSystemVersion) {
         double version;
         int tools, filters, effects;
     };
-    // tools from 5; filters: None 0, Sepia 5, Invert 6, the rest 7; effects: None any, Hue/Highlight 5, four at 6, Spot 7
+    // tools from 5; filters: None 0, Sepia 5, Invert 6, the rest 7; effects: None any, Hue/Highlight 5, four
+    // at 6, Spot 7
     for (const Case c : {Case{4.9, 0, 0, 0}, Case{5, 8, 2, 3}, Case{6.1, 8, 3, 7}, Case{7, 8, 14, 8}}) {
         VersionScope scope(c.version);
         auto root = PXToolRegistry::editorToolInfo();
         EXPECT_EQ(int(root->subtools->size()), c.tools) << c.version;
         if (c.tools == 0)
             continue;
-        EXPECT_EQ(int(root->subToolInfoWithToolNameRecursive("PXFilterTool", false)->subtools->size()), c.filters)
+        EXPECT_EQ(int(root->subToolInfoWithToolNameRecursive("PXFilterTool", false)->subtools->size()),
+                  c.filters)
             << c.version;
-        EXPECT_EQ(int(root->subToolInfoWithToolNameRecursive("PXEffectTool", false)->subtools->size()), c.effects)
+        EXPECT_EQ(int(root->subToolInfoWithToolNameRecursive("PXEffectTool", false)->subtools->size()),
+                  c.effects)
             << c.version;
     }
 }
@@ -118,10 +132,12 @@ TEST(ToolRegistry, DescriptionDictionaryAndLookups) {
               (QVariantMap{{"arrowIconAssetsName", ""}, {"resetIconAssetsName", ""}}));
     EXPECT_EQ(root->subToolInfoWithToolNameRecursive("PXBlurTool", false)->optionalInfo->firstKey(),
               "bandIconAssetsName");
-    EXPECT_TRUE(root->subToolInfoWithToolNameRecursive("PXBlurTool", false)->optionalInfo->contains("nonrmalIconAssetsName"));
+    EXPECT_TRUE(root->subToolInfoWithToolNameRecursive("PXBlurTool", false)
+                    ->optionalInfo->contains("nonrmalIconAssetsName"));
 
     // filter entries have no icon and no subtools: those keys are left out; subtools come in docked order
-    const QVariantMap filter = root->subToolInfoWithToolNameRecursive("PXFilterTool", false)->descriptionDictionary();
+    const QVariantMap filter =
+        root->subToolInfoWithToolNameRecursive("PXFilterTool", false)->descriptionDictionary();
     const QVariantList subs = filter.value("subtools").toList();
     ASSERT_EQ(subs.size(), 14);
     EXPECT_EQ(subs[6].toMap().value("title").toString(), "Sepia");
@@ -169,7 +185,8 @@ TEST(EditorTheme, SharedInstanceAndResourceLookup) {
     PXImageEditorTheme::reloadStrings();
     // no bundle: defaults, no images
     EXPECT_EQ(PXImageEditorTheme::bundle(), QString());
-    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXFilterTool_DefaultTitle", "Filter"), "Filter");
+    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXFilterTool_DefaultTitle", "Filter"),
+              "Filter");
     EXPECT_TRUE(PXImageEditorTheme::imageNamedImage("PXBlurTool", "circle.png").isNull());
     // a bundle with a string table and one image
     QDir(dir.path()).mkpath("PXImageEditor.bundle/PXBlurTool/white");
@@ -182,8 +199,10 @@ TEST(EditorTheme, SharedInstanceAndResourceLookup) {
     ASSERT_TRUE(img.save(dir.filePath("PXImageEditor.bundle/PXBlurTool/white/circle.png")));
     PXImageEditorTheme::reloadStrings();
     EXPECT_EQ(PXImageEditorTheme::bundle(), dir.filePath("PXImageEditor.bundle"));
-    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXFilterTool_DefaultTitle", "Filter"), "Filtres");
-    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXEffectTool_DefaultTitle", "Effect"), "Effect");
+    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXFilterTool_DefaultTitle", "Filter"),
+              "Filtres");
+    EXPECT_EQ(PXImageEditorTheme::localizedStringWithDefault("PXEffectTool_DefaultTitle", "Effect"),
+              "Effect");
     EXPECT_EQ(PXImageEditorTheme::imageNamedImage("PXBlurTool", "circle.png").pixelSize(), QSize(3, 3));
     EXPECT_TRUE(PXImageEditorTheme::imageNamedImage("PXBlurTool", "../white/circle.png").isNull());
     Resources::setDirectory(oldDir);
@@ -197,9 +216,9 @@ TEST(EditorLayout, MenuCellsPerDevice) {
         double startX, cellWidth, step;
     };
     const Case cases[] = {
-        {true, {768, 1024}, 70, 70, 195},  {true, {1024, 1366}, 70, 70, 195}, {false, {375, 812}, 14, 70, 70},
-        {false, {414, 896}, 14, 70, 70},   {false, {320, 480}, 0, 70, 70},    {false, {320, 568}, 0, 70, 70},
-        {false, {375, 667}, 10, 70, 70},   {false, {414, 736}, 20, 73, 73},   {false, {360, 640}, 0, 70, 70},
+        {true, {768, 1024}, 70, 70, 195}, {true, {1024, 1366}, 70, 70, 195}, {false, {375, 812}, 14, 70, 70},
+        {false, {414, 896}, 14, 70, 70},  {false, {320, 480}, 0, 70, 70},    {false, {320, 568}, 0, 70, 70},
+        {false, {375, 667}, 10, 70, 70},  {false, {414, 736}, 20, 73, 73},   {false, {360, 640}, 0, 70, 70},
     };
     for (const Case& c : cases) {
         const auto row = EditorLayout::menuRow({c.pad, c.screen});

@@ -17,7 +17,8 @@ struct RecordingDelegate : PXImageEditorDelegate {
     std::vector<Image> finished;
     int cancels = 0;
     bool answerCancel = false;
-    void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor, const Image& image) override {
+    void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor,
+                                               const Image& image) override {
         finished.push_back(image);
         if (!image.isNull())
             editor->close();

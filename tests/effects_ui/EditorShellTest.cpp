@@ -1,6 +1,6 @@
 #include "effects/ui/PXFilterTool.h"
-#include "tests/effects_ui/EditorHarness.h"
 #include "platform/UserDefaults.h"
+#include "tests/effects_ui/EditorHarness.h"
 
 #include <QtWidgets/QLabel>
 
@@ -17,9 +17,11 @@ TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
         open();
         const auto cells = editor_->menuItems();
         ASSERT_EQ(cells.size(), 8u);
-        const QStringList titles = {"ToneCurve", "Blur & Focus", "Filter", "Effect", "Size", "Adjustment", "Icons", "Text"};
+        const QStringList titles = {"ToneCurve", "Blur & Focus", "Filter", "Effect",
+                                    "Size",      "Adjustment",   "Icons",  "Text"};
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(cells[size_t(i)]->geometry(), QRect(c.startX + i * c.step, 0, c.width, 80)) << c.screen.height() << " " << i;
+            EXPECT_EQ(cells[size_t(i)]->geometry(), QRect(c.startX + i * c.step, 0, c.width, 80))
+                << c.screen.height() << " " << i;
             EXPECT_EQ(cells[size_t(i)]->toolInfo()->title, titles[i]);
         }
         EXPECT_EQ(editor_->menuFrame().height(), 80);
@@ -56,7 +58,7 @@ TEST_F(EditorTest, ToolOpensAfterTheBusyPauseAndOnlyOnce) {
     editor_->tappedMenuView(menuCell("PXTextTool"));
     settle(200);
     EXPECT_EQ(editor_->currentTool(), nullptr);
-    EXPECT_EQ(title->text(), "Apply Effects");
+    EXPECT_EQ(title->text(), QString()) << "on phones the target switch stands where the title would";
 }
 
 TEST_F(EditorTest, DoneHandsBackTheCommittedImageAndCancelNothing) {

@@ -42,11 +42,12 @@ TEST_F(EditorTest, Screenshots) {
         auto* filter = openTool<PXFilterTool>("PXFilterTool");
         filter->tappedFilterPanel(titled(filter->cells(), "Instant"));
         shot("filter");
-        for (const char* look : {"Linear", "Vignette", "Process", "Transfer", "Sepia", "Chrome", "Fade", "Curve",
-                                 "Tonal", "Noir", "Mono", "Invert"}) {
+        for (const char* look : {"Linear", "Vignette", "Process", "Transfer", "Sepia", "Chrome", "Fade",
+                                 "Curve", "Tonal", "Noir", "Mono", "Invert"}) {
             filter->tappedFilterPanel(titled(filter->cells(), look));
             settle(300);
-            ASSERT_TRUE(editor_->imageView()->grab().save(QString("%1/%2-filter-%3.png").arg(out, d.name, look)));
+            ASSERT_TRUE(
+                editor_->imageView()->grab().save(QString("%1/%2-filter-%3.png").arg(out, d.name, look)));
         }
         editor_->pushedCancelBtn();
         auto* effect = openTool<PXEffectTool>("PXEffectTool");
@@ -85,7 +86,8 @@ TEST_F(EditorTest, Screenshots) {
         blur->blurSlider()->setValue(0.6);
         blur->sliderDidChange();
         settle(800);
-        blur->tapHandlerView(QPointF(blur->handlerView()->width() * 0.6, blur->handlerView()->height() * 0.62));
+        blur->tapHandlerView(
+            QPointF(blur->handlerView()->width() * 0.6, blur->handlerView()->height() * 0.62));
         settle(100);
         ASSERT_TRUE(editor_->grab().save(QString("%1/%2-blur-circle.png").arg(out, d.name)));
         blur->tappedBlurMenu(blur->cells()[2]);
