@@ -23,6 +23,7 @@ void MainQueue::post(std::function<void()> work) {
     QMetaObject::invokeMethod(target, std::move(run), Qt::QueuedConnection);
 }
 
+
 void MainQueue::drain() {
     while (g_main.load() > 0 || g_background.load() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -43,3 +44,4 @@ void BackgroundQueue::post(std::function<void()> work) {
 void BackgroundQueue::waitForAll() {
     QThreadPool::globalInstance()->waitForDone();
 }
+

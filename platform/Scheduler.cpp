@@ -43,3 +43,4 @@ void Scheduler::advance(double seconds) {
     }
     now_ = until;
 }
+
