@@ -37,8 +37,9 @@ PXAdjustmentParams change(int i) {
 }
 
 void reportPerPreview(benchmark::State& state) {
-    state.counters["per_preview_ms"] = benchmark::Counter(
-        double(kChanges) * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_preview_ms"] =
+        benchmark::Counter(double(kChanges) * double(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Preview_Ours(benchmark::State& state) {

@@ -30,6 +30,7 @@ private:
 
 // One menu cell: an icon with a title under it. A click calls `onTap`.
 class PXToolbarMenuItem : public QWidget {
+    Q_OBJECT
 public:
     PXToolbarMenuItem(const QRect& frame, QWidget* parent);
     void setToolInfo(const PXImageToolInfoPtr& info); // title and icon from the info

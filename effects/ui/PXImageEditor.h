@@ -30,6 +30,7 @@ public:
 // open at a time over a live preview. "OK" commits the tool's result, "Back"
 // drops it, "Done" hands the committed image back, "Cancel" leaves.
 class PXImageEditorViewController : public QWidget {
+    Q_OBJECT
 public:
     PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate,
                                 QWidget* parent = nullptr);

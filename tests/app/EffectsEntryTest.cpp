@@ -1,6 +1,7 @@
-#include "app/CanvasWindow.h"
 #include "app/EffectsEntry.h"
+#include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
+#include "canvas/model/DrawingSnapshot.h"
 #include "effects/FilterService.h"
 #include "effects/ui/PXImageEditor.h"
 #include "platform/ImageView.h"
@@ -27,10 +28,12 @@ TEST(EffectsEntry, DoneOnTheImageReplacesTheDesignByOneLayerWithAnUndoStep) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& c = window.controller();
-    // two layers with content
-    QImage red(c.activeImageView()->image().qimage().size(), QImage::Format_ARGB32_Premultiplied);
+    // two layers, the lower one red all over
+    const FlattenGeometry g = c.flattenGeometry();
+    QImage red(QSize(int(g.containerSize.width() * g.scale), int(g.containerSize.height() * g.scale)),
+               QImage::Format_ARGB32_Premultiplied);
     red.fill(Qt::red);
-    red.setDevicePixelRatio(c.activeImageView()->image().scale());
+    red.setDevicePixelRatio(g.scale);
     c.activeImageView()->setImage(Image(red));
     c.addNewLayer();
     const int stepsBefore = c.undoStackCount;
@@ -66,7 +69,8 @@ TEST(EffectsEntry, LayerTargetReplacesTheActiveLayerAndTheSwitchReopens) {
     const size_t layers = c.layers.size();
     auto* editor = openEditor(window);
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(window.findChild<QAction*>("Add layer")->isEnabled()) << "the design waits while the editor is open";
+    EXPECT_FALSE(window.findChild<QAction*>("Add layer")->isEnabled())
+        << "the design waits while the editor is open";
     // the switch closes this editor and opens one on the active layer
     editor->pushedSwitchBtn();
     QTest::qWait(50);
@@ -75,7 +79,8 @@ TEST(EffectsEntry, LayerTargetReplacesTheActiveLayerAndTheSwitchReopens) {
     auto* second = window.findChild<PXImageEditorViewController*>();
     ASSERT_TRUE(second);
     EXPECT_NE(second, editor);
-    EXPECT_EQ(second->originalImage().pixelSize(), c.activeImageView()->image().pixelSize());
+    // the new active layer has no image yet: the editor gets a blank one of the layer area
+    EXPECT_EQ(QSizeF(second->originalImage().pixelSize()), c.flattenGeometry().containerSize);
     second->pushedFinishBtn();
     QTest::qWait(50);
     MainQueue::drain();
