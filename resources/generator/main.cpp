@@ -1,4 +1,5 @@
 #include "resources/generator/BrushPatterns.h"
+#include "resources/generator/EffectsArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     bool ok = ToolIcons::generate(out);
     ok &= ToolbarArt::generate(out);
     ok &= BrushPatterns::generate(out);
+    ok &= EffectsArt::generate(out);
     ok &= PanelArt::generate(out);
     return ok ? 0 : 1;
 }
