@@ -1,12 +1,15 @@
 #include "app/CanvasWindow.h"
 
 #include "app/EditorScreen.h"
+#include "app/EffectsEntry.h"
 #include "canvas/WBDrawingViewController.h"
 #include "panels/Panels.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/ui/CanvasWidget.h"
+#include "platform/ui/Presenter.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -16,6 +19,11 @@
 
 namespace {
 const QString kSavedNotice = "Design saved";
+const QString kSaveChangesQuestion = "Save changes to this design?";
+const QString kSaveChangesMessage = "Changes you don't save will be lost.";
+const QString kSave = "Save";
+const QString kDiscard = "Discard";
+const QString kCancel = "Cancel";
 const QString kAppName = "Posterly";
 const QString kUntitled = "Untitled design";
 constexpr int kSavedNoticeSeconds = 2;
@@ -62,7 +70,8 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     Panels::install();
     screen_ = new EditorScreen(this);
     screen_->onCancel = [this] { controller_->cancelDrawingTapped(); };
-    screen_->onNewDesign = [this] { openDrawing(QString()); };
+    screen_->onNewDesign = [this] { leaveDesign([this] { openDrawing(QString()); }); };
+    screen_->onEffects = [this] { openEffects(); };
     setCentralWidget(screen_);
     openDrawing(drawingID);
     buildMenus();
@@ -81,6 +90,8 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
 }
 
 CanvasWindow::~CanvasWindow() {
+    if (effects_ && effects_->editor())
+        disconnect(effects_->editor(), nullptr, this, nullptr); // it goes with the window
     screen_->setController(nullptr, nullptr);
 }
 
@@ -89,6 +100,7 @@ CanvasWidget& CanvasWindow::canvas() {
 }
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
+    effects_.reset(); // an open editor belongs to the design that goes
     if (controller_) {
         controller_->onStateChanged = nullptr;
         closing_ = std::move(controller_);
@@ -164,7 +176,59 @@ void CanvasWindow::rotateBy(double radians) {
     controller_->handleRotate(radians);
 }
 
+void CanvasWindow::openEffects() {
+    if (effects_ && effects_->editor())
+        return;
+    effects_ = std::make_unique<EffectsEntry>(*controller_);
+    effects_->onChanged = [this] { stateChanged(); };
+    effects_->onOpened = [this](QWidget* editor) {
+        // the design's commands wait while the editor covers the window
+        screen_->setCommandsPaused(true);
+        connect(editor, &QObject::destroyed, this, [this] {
+            screen_->setCommandsPaused(false);
+            stateChanged();
+            canvas().setFocus();
+        });
+    };
+    effects_->efxButtonPushed(this);
+}
+
+bool CanvasWindow::leaveDesign(std::function<void()> next) {
+    WBDrawingViewController& c = *controller_;
+    c.waitForRunningFill();
+    if (!c.hasUnsavedChanges()) {
+        c.discardBeforeClosing(); // nothing to lose; a new design leaves no folder
+        next();
+        return true;
+    }
+    // The answer may come at once or later; either way `next` runs from the queue, outside
+    // whatever event asked.
+    QPointer<CanvasWindow> self(this);
+    Dialogs::shared().alert(kSaveChangesQuestion, kSaveChangesMessage, {kSave, kDiscard, kCancel},
+                            [self, next = std::move(next)](const QString& button) {
+                                if (!self || (button != kSave && button != kDiscard))
+                                    return;
+                                if (button == kDiscard)
+                                    self->controller_->discardBeforeClosing();
+                                else if (!self->controller_->saveBeforeClosing())
+                                    return; // the failure is shown; the design stays open
+                                MainQueue::post([self, next] {
+                                    if (self)
+                                        next();
+                                });
+                            });
+    return false;
+}
+
 void CanvasWindow::closeEvent(QCloseEvent* event) {
+    screen_->presenter().dismiss(); // its reports reach the settings before they are saved
+    if (!leaving_ && !leaveDesign([this] {
+            leaving_ = true;
+            close();
+        })) {
+        event->ignore();
+        return;
+    }
     controller_->viewWillDisappear();
     event->accept();
 }

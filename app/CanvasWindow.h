@@ -3,10 +3,12 @@
 #include "platform/Touch.h"
 
 #include <QtWidgets/QMainWindow>
+#include <functional>
 #include <memory>
 
 class CanvasWidget;
 class EditorScreen;
+class EffectsEntry;
 class WBDrawingViewController;
 
 // The desktop window around one design: the editor screen (scaled to fit
@@ -42,9 +44,17 @@ protected:
 private:
     void buildMenus();
     void stateChanged();
+    // Before the design is closed or replaced: asks "Save changes to this design?" when it changed
+    // since it was opened or saved. True when `next` already ran (nothing to lose); otherwise it
+    // runs later, after Save or Discard, and not at all after Cancel.
+    bool leaveDesign(std::function<void()> next);
+    // The effects editor over the window, on the design or the active layer.
+    void openEffects();
 
     QSizeF screenSize_;
     std::unique_ptr<WBDrawingViewController> controller_;
     std::unique_ptr<WBDrawingViewController> closing_; // torn down after its report returns
     EditorScreen* screen_ = nullptr;
+    std::unique_ptr<EffectsEntry> effects_;
+    bool leaving_ = false; // the user has answered; the next close goes through
 };

@@ -181,7 +181,7 @@ void EditorScreen::buildCommands() {
         else
             c()->cancelDrawingTapped();
     });
-    addCommand("addLayer", "Add Layer", "Ctrl+Shift+N", "", [c] { c()->addNewLayer(); });
+    addCommand("addLayer", "Add Layer", "Ctrl+Shift+N", "", [c] { c()->addLayerTapped(); });
     addCommand("clearLayer", "Clear Layer", "Delete", "", [c] { c()->clearActiveLayer(); });
     addCommand("escape", "Leave Mode", "Escape", "", [this, c] {
         if (presenter_->isPresenting())
@@ -317,10 +317,10 @@ void EditorScreen::refresh() {
     if (!controller_)
         return;
     WBDrawingViewController& c = *controller_;
-    const bool enabled = c.controlsEnabled;
+    const bool enabled = c.controlsEnabled && !paused_;
     for (QAction* a : commands_) {
         const QString name = a->objectName();
-        if (name == "resizeButton" || name == "escape")
+        if ((name == "resizeButton" || name == "escape") && !paused_)
             continue;
         a->setEnabled(enabled);
     }
@@ -372,6 +372,11 @@ void EditorScreen::refresh() {
     else if (!busy)
         spinner_->stop();
     canvas_->update();
+}
+
+void EditorScreen::setCommandsPaused(bool paused) {
+    paused_ = paused;
+    refresh();
 }
 
 void EditorScreen::spinBusyIndicator() {
@@ -436,6 +441,11 @@ QString EditorScreen::anchorFor(const ScreenRequest& r) {
 }
 
 void EditorScreen::presentScreen(const ScreenRequest& request) {
+    if (request.kind == EditorScreenKind::EffectsEditor && request.effectsEntry == EffectsOpening::Full &&
+        onEffects) {
+        onEffects();
+        return;
+    }
     QWidget* panel = EditorPanels::make(request);
     if (!panel) {
         refresh();

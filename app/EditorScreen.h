@@ -51,6 +51,9 @@ public:
     // The outlet a screen's popover points at.
     static QString anchorFor(const ScreenRequest& request);
 
+    // While another screen covers the editor (the effects editor), every
+    // command waits.
+    void setCommandsPaused(bool paused);
     // Reads the canvas's state into the controls.
     void refresh();
     // The screen's rectangle in widget pixels and the pixels per point.
@@ -60,6 +63,7 @@ public:
     // Commands that the window answers (design-level flows).
     std::function<void()> onCancel;
     std::function<void()> onNewDesign;
+    std::function<void()> onEffects; // the effects button (the window opens the editor)
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,4 +87,5 @@ private:
     QHash<QString, QAction*> commands_;
     QHash<QString, QToolButton*> buttons_;
     double spin_ = 0;
+    bool paused_ = false;
 };

@@ -9,9 +9,10 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // Headless commands run before any window (or display) is needed.
-    if (const auto rc = CommandLine::runIfCommand(argc, argv))
-        return *rc;
+    // The command line is read before any window (or display) is needed.
+    const CommandLine::Parsed command = CommandLine::run(argc, argv);
+    if (command.exitCode)
+        return *command.exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");
@@ -27,10 +28,7 @@ int main(int argc, char** argv) {
     }
     device.makeCurrent();
     const QSizeF screen = device.size;
-    QString drawingID;
-    const QStringList args = QApplication::arguments();
-    if (const qsizetype i = args.indexOf("--drawing"); i >= 0 && i + 1 < args.size())
-        drawingID = args[i + 1];
+    const QString drawingID = command.drawingID;
     // Dialogs attach to the active window, so a load problem found while the
     // window is built is still shown once it is up.
     Dialogs::setShared(std::make_unique<WidgetDialogs>());

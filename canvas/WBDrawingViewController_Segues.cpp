@@ -149,7 +149,7 @@ void WBDrawingViewController::openExportMenu() {
     present(requestFor(EditorScreenKind::ExportMenu, "showExportPrompt"));
 }
 
-void WBDrawingViewController::openEffectsEditor(EffectsEntry entry) {
+void WBDrawingViewController::openEffectsEditor(EffectsOpening entry) {
     static const char* const names[] = {"efxButtonPushed", "simpleIconsAction", "txtFontAction"};
     ScreenRequest r = requestFor(EditorScreenKind::EffectsEditor, names[int(entry)]);
     r.effectsEntry = entry;
@@ -163,23 +163,23 @@ void WBDrawingViewController::importTapped() {
 }
 
 void WBDrawingViewController::efxButtonPushed() {
-    openEffectsEditor(EffectsEntry::Full);
+    openEffectsEditor(EffectsOpening::Full);
 }
 
 void WBDrawingViewController::iconsAction() {
-    openEffectsEditor(EffectsEntry::SimpleIcons);
+    openEffectsEditor(EffectsOpening::SimpleIcons);
 }
 
 void WBDrawingViewController::txtAction() {
-    openEffectsEditor(EffectsEntry::SimpleText);
+    openEffectsEditor(EffectsOpening::SimpleText);
 }
 
 void WBDrawingViewController::txtFontAction() {
-    openEffectsEditor(EffectsEntry::SimpleText);
+    openEffectsEditor(EffectsOpening::SimpleText);
 }
 
 void WBDrawingViewController::simpleIconsAction() {
-    openEffectsEditor(EffectsEntry::SimpleIcons);
+    openEffectsEditor(EffectsOpening::SimpleIcons);
 }
 
 void WBDrawingViewController::openSettingsScreen() {

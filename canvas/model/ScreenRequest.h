@@ -35,7 +35,7 @@ enum class EditorScreenKind {
     EffectsEditor,  // the effects, icons and text buttons
 };
 
-enum class EffectsEntry {
+enum class EffectsOpening {
     Full,        // the effects button: the layer or the whole design, as "LayerEfx" says
     SimpleIcons, // the icons button: straight into the sticker tool
     SimpleText,  // the text button: straight into the text tool
@@ -62,7 +62,7 @@ struct ScreenRequest {
     bool colorBrushes = false;            // brush pattern picker: the colourable patterns
     WBDrawingLayerList* layers = nullptr; // the canvas's own list, edited in place
     std::size_t activeLayerIndex = 0;
-    EffectsEntry effectsEntry = EffectsEntry::Full;
+    EffectsOpening effectsEntry = EffectsOpening::Full;
 
     // The canvas as each screen's delegate.
     WBToolSettingsViewControllerDelegate* toolSettingsDelegate = nullptr;

@@ -148,7 +148,7 @@ TEST(Segues, UnknownIdentifiersOnlyCloseThePopoverAndCommandsCloseItFirst) {
     h.canvas->iconsAction();
     h.canvas->txtAction();
     ASSERT_EQ(seen.requests.size(), 5u);
-    EXPECT_EQ(seen.requests[2].effectsEntry, EffectsEntry::Full);
-    EXPECT_EQ(seen.requests[3].effectsEntry, EffectsEntry::SimpleIcons);
-    EXPECT_EQ(seen.requests[4].effectsEntry, EffectsEntry::SimpleText);
+    EXPECT_EQ(seen.requests[2].effectsEntry, EffectsOpening::Full);
+    EXPECT_EQ(seen.requests[3].effectsEntry, EffectsOpening::SimpleIcons);
+    EXPECT_EQ(seen.requests[4].effectsEntry, EffectsOpening::SimpleText);
 }
