@@ -2,9 +2,12 @@
 
 #include "app/LayersDock.h"
 #include "canvas/WBDrawingViewController.h"
+#include "layers_io/ui/PictureDropFilter.h"
+#include "layers_io/ui/PremadePickerWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Resources.h"
+#include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 
@@ -57,6 +60,10 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     dock->setWidget(layers_);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    // Pictures dropped on the canvas or pasted come in like a picked photo.
+    drops_ = new PictureDropFilter(
+        canvas_, [this](const QString& path) { controller_->importPhotoFromFile(path); },
+        [this](const QImage& image, const QString& name) { controller_->importPhotoFromImage(image, name); });
     openDrawing(drawingID);
     buildToolbars();
     refresh();
@@ -125,6 +132,19 @@ void CanvasWindow::buildToolbars() {
         file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
     add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
+    file->addSeparator();
+    add(file, "Import", QKeySequence("Ctrl+I"), [this] { controller_->importTapped(); });
+    add(file, "Designs", QKeySequence("Ctrl+Shift+D"), [this] { controller_->openPremadeDesigns(); });
+    add(file, "Export", QKeySequence("Ctrl+E"), [this] { controller_->showExportPrompt(); });
+    add(file, "Share", QKeySequence("Ctrl+Shift+E"), [this] { controller_->shareTapped(); });
+    auto* paste = new QAction("Paste picture", this);
+    paste->setObjectName("Paste");
+    paste->setShortcut(QKeySequence::Paste);
+    connect(paste, &QAction::triggered, this, [this] {
+        if (!controller_->isResizeModeOn())
+            drops_->paste();
+    });
+    addAction(paste);
 
     addToolBarBreak();
     auto* tools = addToolBar("Tools");
@@ -211,9 +231,25 @@ void CanvasWindow::pickNumber(const QString& title, const QString& label, int va
         apply(v);
 }
 
+void CanvasWindow::openPremadePicker() {
+    premade_.loadView();
+    premade_.delegate = controller_.get();
+    auto* picker = new PremadePickerWidget(premade_, Screen::isPad(), screenSize_, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::finished, this, [this] { restoreFocus(); });
+    picker->open();
+    // The picker is up: the canvas's loading indicator goes.
+    controller_->hideBusyIndicator();
+}
+
 void CanvasWindow::openScreen(const QString& id) {
     auto& s = *controller_->toolSettings;
-    if (id == "LineWidthSegue")
+    if (id == "DesignSegue")
+        openPremadePicker();
+    else if (id == "MapViewSegue")
+        Dialogs::shared().alert("Not available yet", "Map import comes in a later version.", {"OK"},
+                                [](const QString&) {});
+    else if (id == "LineWidthSegue")
         pickNumber("Line width", "Width in points:", s.lineWidth, 1, WBToolSettings::kMaxLineWidth,
                    [this](int v) { controller_->viewControllerDidPickWidth(nullptr, v); });
     else if (id == "TransparencySegue")

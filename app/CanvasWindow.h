@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
+#include "layers_io/Button_ExampleViewController.h"
 #include "platform/Touch.h"
 
 #include <QtWidgets/QMainWindow>
@@ -7,6 +8,7 @@
 
 class CanvasWidget;
 class LayersDock;
+class PictureDropFilter;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -43,6 +45,7 @@ private:
     void buildToolbars();
     void refresh();
     void openScreen(const QString& identifier);
+    void openPremadePicker();
     void pickColor(int tag);
     void restoreFocus();
     void pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
@@ -53,6 +56,8 @@ private:
     std::unique_ptr<WBDrawingViewController> closing_; // torn down after its report returns
     CanvasWidget* canvas_ = nullptr;
     LayersDock* layers_ = nullptr;
+    PictureDropFilter* drops_ = nullptr;
+    Button_ExampleViewController premade_;
     QLabel* toolLabel_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;
     QAction* undo_ = nullptr;

@@ -8,6 +8,7 @@ packages=(
   libplist-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps fonts-dejavu-core
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #include "resources/generator/BrushPatterns.h"
+#include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     bool ok = ToolIcons::generate(out);
     ok &= ToolbarArt::generate(out);
     ok &= BrushPatterns::generate(out);
+    ok &= PremadeDesigns::generate(out);
     return ok ? 0 : 1;
 }
