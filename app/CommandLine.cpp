@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "canvas/CanvasExport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/model/DrawingFolder.h"
 #include "platform/Screen.h"
@@ -19,7 +20,7 @@ const QSizeF kScreen(1024, 768);
 constexpr double kMaxExportScale = 4;
 
 const char* kUsage = "usage: posterly info <drawing-folder>\n"
-                     "       posterly export <drawing-folder> <out.png|out.jpg>\n";
+                     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf> [--size WxH]\n";
 
 void printErr(const QString& text) {
     std::fprintf(stderr, "posterly: %s\n", text.toLocal8Bit().constData());
@@ -70,13 +71,27 @@ int info(const QString& folder) {
     return 0;
 }
 
-int exportDesign(const QString& folder, const QString& outPath) {
+// "WxH" as a custom export size; nullopt when it is not two numbers.
+std::optional<ExportImage::CustomSize> parseSize(const QString& text) {
+    const QStringList parts = text.toLower().split('x');
+    bool okW = false, okH = false;
+    const double w = parts.size() == 2 ? parts[0].toDouble(&okW) : 0;
+    const double h = parts.size() == 2 ? parts[1].toDouble(&okH) : 0;
+    if (!okW || !okH)
+        return std::nullopt;
+    return ExportImage::checkCustomSize(w, h);
+}
+
+int exportDesign(const QString& folder, const QString& outPath, const ExportImage::CustomSize& custom) {
     const QString suffix = QFileInfo(outPath).suffix().toLower();
-    const char* format = suffix == "png" ? "png" : (suffix == "jpg" || suffix == "jpeg") ? "jpeg" : nullptr;
-    if (!format) {
-        printErr(QString("\"%1\" must end in .png or .jpg").arg(outPath));
+    const bool pdf = suffix == "pdf";
+    const char* format = ExportFiles::imageFormatForPath(outPath);
+    if (!format && !pdf) {
+        printErr(QString("\"%1\" must end in .png, .jpg or .pdf").arg(outPath));
         return 2;
     }
+    if (!custom.notice.isEmpty())
+        printErr("warning: " + custom.notice);
     auto r = readDesign(folder);
     if (!r)
         return 1;
@@ -92,15 +107,24 @@ int exportDesign(const QString& folder, const QString& outPath) {
     for (const QSize& s : r->pixelSizes)
         scale = std::max(scale, s.width() / containerWidth);
     Screen::setMainScale(std::min(scale, kMaxExportScale));
+    canvas.drawingTitle = r->design.title;
     canvas.showLoadedLayers(std::move(r->design));
 
-    const Image flat = canvas.getFlattenedImageOfDrawing();
-    if (flat.isNull()) {
-        printErr("the design has no visible drawing area to export");
+    const ExportImage::Plan plan = ExportImage::exportImage(canvas.getFlattenedImageOfDrawing(), custom);
+    if (plan.image.isNull()) {
+        printErr(plan.error);
         return 1;
     }
-    if (!DrawingFolder::writeImageAtomically(QFileInfo(outPath).absoluteFilePath(), flat, format)) {
-        printErr(QString("cannot write \"%1\"").arg(outPath));
+    const QString target = QFileInfo(outPath).absoluteFilePath();
+    QString error;
+    const bool written =
+        pdf ? ExportFiles::writeData(target,
+                                     ExportFiles::pdfData(CanvasExport::pdfPage(canvas, custom),
+                                                          CanvasExport::pdfTitle(canvas)),
+                                     &error)
+            : ExportFiles::writeImage(target, plan.image, format, &error);
+    if (!written) {
+        printErr(error);
         return 1;
     }
     return 0;
@@ -119,5 +143,15 @@ std::optional<int> CommandLine::runIfCommand(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (command == "info")
         return args.size() == 3 ? info(args[2]) : usage();
-    return args.size() == 4 ? exportDesign(args[2], args[3]) : usage();
+    if (args.size() == 4)
+        return exportDesign(args[2], args[3], {});
+    if (args.size() == 6 && args[4] == "--size") {
+        const auto custom = parseSize(args[5]);
+        if (!custom) {
+            printErr(QString("--size wants WIDTHxHEIGHT in pixels, not \"%1\"").arg(args[5]));
+            return 2;
+        }
+        return exportDesign(args[2], args[3], *custom);
+    }
+    return usage();
 }

@@ -1,3 +1,4 @@
+#include "canvas/CanvasExport.h"
 #include "canvas/VisibleDrawingRect.h"
 #include "canvas/WBDrawingViewController.h"
 #include "layers_io/DesktopServices.h"
@@ -70,10 +71,6 @@ void alertError(const QString& title, const QString& message) {
     Dialogs::shared().alert(title, message, {kOk}, [](QString) {});
 }
 
-QString pdfTitle(const std::optional<QString>& title) {
-    return title && !title->isEmpty() ? *title : QString("Drawing");
-}
-
 // "Drawing.png", or "Drawing 2.png" ... when the name is taken.
 QString freeName(const QDir& dir, const QString& base, const QString& suffix) {
     QString name = base + "." + suffix;
@@ -82,6 +79,30 @@ QString freeName(const QDir& dir, const QString& base, const QString& suffix) {
     return dir.filePath(name);
 }
 } // namespace
+
+namespace CanvasExport {
+
+ExportFiles::PdfPage pdfPage(const WBDrawingViewController& canvas, const ExportImage::CustomSize& custom) {
+    if (custom.size) {
+        const auto plan = ExportImage::exportImage(canvas.getFlattenedImageOfDrawing(), custom);
+        return ExportFiles::pageForImage(plan.image, *custom.size);
+    }
+    // Bottom layer first, each as shown; the page shows the visible drawing
+    // rectangle of the layer container.
+    std::vector<ExportFiles::PdfLayer> shown;
+    for (auto it = canvas.layers.rbegin(); it != canvas.layers.rend(); ++it)
+        if (auto view = (*it)->imageView.lock(); view && (*it)->visible)
+            shown.push_back({view->image(), (*it)->displayAlpha()});
+    using namespace VisibleDrawingRect;
+    return ExportFiles::pageForLayers(shown, canvas.layerContainerView->bounds().size(),
+                                      QRectF(saveViewOriginX, saveViewOriginY, saveViewWidth, saveViewHeight));
+}
+
+QString pdfTitle(const WBDrawingViewController& canvas) {
+    return canvas.drawingTitle && !canvas.drawingTitle->isEmpty() ? *canvas.drawingTitle : QString("Drawing");
+}
+
+} // namespace CanvasExport
 
 Image WBDrawingViewController::imageWithImageScaledToSizeIsAspectRation(const Image& image, QSizeF size,
                                                                         bool keepAspect) {
@@ -165,12 +186,9 @@ void WBDrawingViewController::showExportResult(const QString& path) {
 
 void WBDrawingViewController::PdfSave() {
     const ExportImage::CustomSize custom = ExportImage::customExportSize(UserDefaults::standard());
-    ExportFiles::PdfPage page;
     if (custom.size) {
-        const Image e = exportImageOrAlert();
-        if (e.isNull())
+        if (exportImageOrAlert().isNull())
             return;
-        page = ExportFiles::pageForImage(e, *custom.size);
     } else {
         if (!custom.notice.isEmpty())
             Dialogs::shared().alert(kSizeNoticeTitle, custom.notice, {kOk}, [](QString) {});
@@ -178,18 +196,9 @@ void WBDrawingViewController::PdfSave() {
             alertError(kExportFailedTitle, ExportImage::kNothingToExport);
             return;
         }
-        // Bottom layer first, each as shown; the page shows the visible
-        // drawing rectangle of the layer container.
-        std::vector<ExportFiles::PdfLayer> shown;
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            if (auto view = (*it)->imageView.lock(); view && (*it)->visible)
-                shown.push_back({view->image(), (*it)->displayAlpha()});
-        using namespace VisibleDrawingRect;
-        page = ExportFiles::pageForLayers(
-            shown, layerContainerView->bounds().size(),
-            QRectF(saveViewOriginX, saveViewOriginY, saveViewWidth, saveViewHeight));
     }
-    const QByteArray data = ExportFiles::pdfData(page, pdfTitle(drawingTitle));
+    const ExportFiles::PdfPage page = CanvasExport::pdfPage(*this, custom);
+    const QByteArray data = ExportFiles::pdfData(page, CanvasExport::pdfTitle(*this));
     if (data.isEmpty()) {
         alertError(kExportFailedTitle, "The PDF could not be made.");
         return;

@@ -405,7 +405,6 @@ constexpr int kStyleCount = int(sizeof kStyles / sizeof kStyles[0]);
 bool saveJpeg(const QImage& image, const QString& path, int quality) {
     QImageWriter w(path, "jpeg");
     w.setQuality(quality);
-    w.setOptimizedWrite(true);
     if (w.write(image))
         return true;
     std::fprintf(stderr, "posterly_resgen: cannot write %s\n", qPrintable(path));
