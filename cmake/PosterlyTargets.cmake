@@ -31,6 +31,6 @@ function(posterly_test name dir)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POSTERLY_FIXTURES=${PROJECT_SOURCE_DIR}/../shared/fixtures;POSTERLY_RESOURCES=${PROJECT_BINARY_DIR}/resources/generated"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POSTERLY_RESOURCES=${PROJECT_BINARY_DIR}/resources/generated"
     TIMEOUT 600)
 endfunction()

@@ -1,5 +1,7 @@
 #pragma once
-// The layer-list archives written by independent implementations (shared/fixtures/keyed-archive).
+// The layer-list archives written by independent implementations (tests/fixtures/keyed-archive).
+#include <gtest/gtest.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -8,20 +10,24 @@
 namespace fixtures {
 
 inline QString keyedArchiveDir() {
-    QString root = qEnvironmentVariable("POSTERLY_FIXTURES");
-    if (root.isEmpty()) // run by hand: the fixtures lie beside the checkout
-        root =
-            QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../shared/fixtures");
-    return QDir(root).absoluteFilePath(QStringLiteral("keyed-archive"));
+    return QDir(QStringLiteral(POSTERLY_TEST_FIXTURES)).absoluteFilePath(QStringLiteral("keyed-archive"));
 }
 
+// A missing fixture fails the test by name, instead of reading as an empty (and so "truncated") archive.
 inline QString path(const QString& name) {
-    return keyedArchiveDir() + u'/' + name;
+    const QString p = keyedArchiveDir() + u'/' + name;
+    if (!QFileInfo::exists(p))
+        ADD_FAILURE() << "missing fixture file: " << p.toStdString();
+    return p;
 }
 
 inline QByteArray read(const QString& name) {
     QFile f(path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read fixture file: " << f.fileName().toStdString();
+        return {};
+    }
+    return f.readAll();
 }
 
 // Sound fixtures; each has <name>.layers.txt, plistlib/<name>.layers.txt and <name>.json.

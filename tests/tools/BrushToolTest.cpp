@@ -174,3 +174,32 @@ TEST_F(BrushTool, EndingWhereTheLastMoveWasStampsThatPlaceTwice) {
                              expectedStamp("color_brush2.png", 40, {60, 50}, s.primaryColor.toQColor()), 2,
                              "brush-once"));
 }
+
+TEST_F(BrushTool, AColourableStampWithASemiTransparentColourIsExactWhateverTheMemoryHeld) {
+    // A pattern with an opaque left half and a clear right half, its own size as the width so nothing is resampled.
+    QImage pattern(64, 64, QImage::Format_ARGB32_Premultiplied);
+    pattern.fill(Qt::transparent);
+    QPainter(&pattern).fillRect(0, 0, 32, 64, Qt::black);
+    struct Case {
+        QColor colour;
+        quint32 heapGarbage; // what the freed memory the stamp may reuse holds
+    };
+    const Case cases[] = {{QColor(255, 0, 0, 128), 0xFFFFFFFFu},
+                          {QColor(255, 0, 0, 128), 0x80FF00FFu},
+                          {QColor(0, 0, 255, 128), 0x12345678u},
+                          {QColor(255, 255, 255, 0), 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        {
+            QImage garbage(64, 64, QImage::Format_ARGB32_Premultiplied);
+            garbage.fill(c.heapGarbage);
+        }
+        const QImage stamp = WBBrushTool::preparedTemplate(Image(pattern), true, c.colour, 64).qimage();
+        ASSERT_EQ(stamp.size(), QSize(64, 64));
+        const QRgb inside = qPremultiply(c.colour.rgba());
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(stamp.pixel(x, y), x < 32 ? inside : 0u)
+                    << c.colour.name(QColor::HexArgb).toStdString() << " garbage " << std::hex << c.heapGarbage
+                    << " at " << std::dec << x << "," << y;
+    }
+}
