@@ -1,9 +1,12 @@
 #include "app/CanvasWindow.h"
 
 #include "app/LayersDock.h"
+#include "app/PanelSegues.h"
 #include "canvas/WBDrawingViewController.h"
 #include "layers_io/ui/PictureDropFilter.h"
 #include "layers_io/ui/PremadePickerWidget.h"
+#include "panels/PanelPopover.h"
+#include "panels/Panels.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Resources.h"
@@ -17,15 +20,16 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDockWidget>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 
 namespace {
 const QString kSavedNotice = "Design saved";
 constexpr int kSavedNoticeSeconds = 2;
+const QString kEffectsNotice = "The effects editor is not available yet";
+constexpr int kEffectsNoticeSeconds = 2;
 
 // Keyboard shortcuts for the tool table, by tool name.
 const std::vector<std::pair<const char*, const char*>> kToolKeys = {
@@ -51,6 +55,7 @@ QIcon resourceIcon(const QString& name) {
 CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget* parent)
     : QMainWindow(parent), screenSize_(screenSize) {
     setWindowTitle("Posterly");
+    Panels::install();
     canvas_ = new CanvasWidget(this);
     canvas_->setGestureResponder(this);
     setCentralWidget(canvas_);
@@ -82,6 +87,7 @@ CanvasWindow::~CanvasWindow() {
 }
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
+    dismissPanel(); // its reports go to the design it was opened for
     if (controller_) {
         controller_->onStateChanged = nullptr;
         closing_ = std::move(controller_);
@@ -92,6 +98,7 @@ void CanvasWindow::openDrawing(const QString& drawingID) {
     controller_->onStateChanged = [this] { refresh(); };
     controller_->onHideProgressHud = [] { Dialogs::shared().hideHud(); };
     controller_->onPerformSegue = [this](const QString& id) { openScreen(id); };
+    controller_->onDismissPopover = [this] { dismissPanel(); };
     controller_->viewDidLoad();
     canvas_->setRootView(controller_->screenView);
     canvas_->setResponder(controller_.get());
@@ -173,12 +180,24 @@ void CanvasWindow::buildToolbars() {
         toolGroup_->addAction(a);
     }
     tools->addSeparator();
-    add(tools, "Colour", QKeySequence("C"), [this] { pickColor(1); });
-    add(tools, "Fill colour", QKeySequence("Shift+C"), [this] { pickColor(2); });
-    add(tools, "Width", QKeySequence("W"), [this] { controller_->openSettingsScreen(); });
-    add(tools, "Transparency", QKeySequence("Shift+T"), [this] { openScreen("TransparencySegue"); });
-    add(tools, "Font size", QKeySequence("Shift+F"), [this] { controller_->openTextSettingsScreen(); });
-    add(tools, "Pattern", QKeySequence("Shift+B"), [this] { controller_->openIconsScreen(); });
+    auto segue = [this, &add, tools](const QString& text, const char* key, const QString& id,
+                                     std::initializer_list<const char*> alsoAnchors = {}) {
+        QAction* a =
+            add(tools, text, QKeySequence(key), [this, id] { controller_->performSegueWithIdentifier(id); });
+        segueActions_[id] = a;
+        for (const char* other : alsoAnchors)
+            segueActions_[other] = a;
+        return a;
+    };
+    segue("Settings", "Ctrl+,", "ToolSettingsSegue");
+    segue("Tool list", "Shift+L", "DrawingToolsSegue");
+    segue("Colour", "C", "ColorPickerSegue");
+    segue("Fill colour", "Shift+C", "Color2PickerSegue");
+    segue("Width", "W", "LineWidthSegue");
+    segue("Transparency", "Shift+T", "TransparencySegue");
+    segue("Font", "Shift+F", "FontSizeSegue");
+    segue("Pattern", "Shift+B", "BrushSegue");
+    segue("Colour pattern", "Ctrl+Shift+B", "ColorBrushSegue");
     tools->addSeparator();
     toolLabel_ = new QLabel(tools);
     toolLabel_->setObjectName("toolTitleLabel");
@@ -202,19 +221,6 @@ void CanvasWindow::refresh() {
     layers_->refresh();
 }
 
-void CanvasWindow::pickColor(int tag) {
-    auto& s = *controller_->toolSettings;
-    const Color current = tag == 2 ? s.secondaryColor : s.primaryColor;
-    const QColor c = QColorDialog::getColor(current.toQColor(), this, tag == 2 ? "Fill colour" : "Colour",
-                                            QColorDialog::ShowAlphaChannel);
-    restoreFocus();
-    if (!c.isValid())
-        return;
-    WBPanel panel;
-    panel.tag = tag;
-    controller_->viewControllerDidPickColor(&panel, Color::fromQColor(c));
-}
-
 // Keyboard shortcuts must work again at once after a dialog, even where no
 // window manager hands the focus back.
 void CanvasWindow::restoreFocus() {
@@ -222,13 +228,27 @@ void CanvasWindow::restoreFocus() {
     canvas_->setFocus();
 }
 
-void CanvasWindow::pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
-                              const std::function<void(int)>& apply) {
-    bool ok = false;
-    const int v = QInputDialog::getInt(this, title, label, value, lo, hi, 1, &ok);
-    restoreFocus();
-    if (ok)
-        apply(v);
+void CanvasWindow::openScreen(const QString& id) {
+    if (id == "DesignSegue") {
+        openPremadePicker();
+        return;
+    }
+    if (id == "MapViewSegue") {
+        Dialogs::shared().alert("Not available yet", "Map import comes in a later version.", {"OK"},
+                                [](const QString&) {});
+        return;
+    }
+    if (id == "EffectsText") {
+        openEffectsEditorForText();
+        return;
+    }
+    if (id == "EffectsSimpleIcons") {
+        openEffectsEditorForIcons();
+        return;
+    }
+    if (QWidget* panel = panelForSegue(*controller_, id))
+        presentPanel(panel, id);
+    refresh();
 }
 
 void CanvasWindow::openPremadePicker() {
@@ -242,34 +262,42 @@ void CanvasWindow::openPremadePicker() {
     controller_->hideBusyIndicator();
 }
 
-void CanvasWindow::openScreen(const QString& id) {
-    auto& s = *controller_->toolSettings;
-    if (id == "DesignSegue")
-        openPremadePicker();
-    else if (id == "MapViewSegue")
-        Dialogs::shared().alert("Not available yet", "Map import comes in a later version.", {"OK"},
-                                [](const QString&) {});
-    else if (id == "LineWidthSegue")
-        pickNumber("Line width", "Width in points:", s.lineWidth, 1, WBToolSettings::kMaxLineWidth,
-                   [this](int v) { controller_->viewControllerDidPickWidth(nullptr, v); });
-    else if (id == "TransparencySegue")
-        pickNumber("Transparency", "Percent transparent:", s.transparency, 0, 100,
-                   [this](int v) { controller_->viewControllerDidPickTransparency(nullptr, v); });
-    else if (id == "FontSizeSegue")
-        pickNumber("Font size", "Size in points:", s.fontSize, 1, WBToolSettings::kMaxFontSize,
-                   [this](int v) { controller_->viewControllerDidPickFontSize(nullptr, v); });
-    else if (id == "BrushSegue" || id == "ColorBrushSegue") {
-        const bool colourable = id == "ColorBrushSegue";
-        pickNumber("Brush pattern", "Pattern number:", 1, 1, colourable ? 166 : 213, [colourable](int v) {
-            UserDefaults::standard().setString(
-                "BRUSH_PATTERN_IMAGE_NAME", QString(colourable ? "color_brush%1.png" : "brush%1.png").arg(v));
-            UserDefaults::standard().synchronize();
-        });
-    } else {
-        Dialogs::shared().alert("Not available yet", "The effects editor comes in a later version.", {"OK"},
-                                [](const QString&) {});
-    }
-    refresh();
+void CanvasWindow::presentPanel(QWidget* panel, const QString& id) {
+    dismissPanel(); // one panel at a time: the new one replaces the held one
+    QRect anchor;
+    if (auto it = segueActions_.find(id); it != segueActions_.end())
+        for (QObject* o : it->second->associatedObjects())
+            if (auto* button = qobject_cast<QToolButton*>(o); button && button->isVisible())
+                anchor = QRect(button->mapTo(this, QPoint(0, 0)), button->size());
+    const QRect screenArea(canvas_->mapTo(this, QPoint(0, 0)), canvas_->size());
+    popover_ = new PanelPopover(panel, this, anchor, Screen::isPad(), screenArea);
+    popover_->onClosed = [this] {
+        popover_ = nullptr;
+        refresh();
+        restoreFocus();
+    };
+}
+
+void CanvasWindow::dismissPanel() {
+    if (popover_)
+        popover_->dismiss();
+    popover_ = nullptr;
+}
+
+void CanvasWindow::openEffectsEditorForText() {
+    Dialogs::shared().showHud(kEffectsNotice, false);
+    QTimer::singleShot(kEffectsNoticeSeconds * 1000, this, [] {
+        if (Dialogs::shared().hudVisible())
+            Dialogs::shared().hideHud();
+    });
+}
+
+void CanvasWindow::openEffectsEditorForIcons() {
+    Dialogs::shared().showHud(kEffectsNotice, false);
+    QTimer::singleShot(kEffectsNoticeSeconds * 1000, this, [] {
+        if (Dialogs::shared().hudVisible())
+            Dialogs::shared().hideHud();
+    });
 }
 
 void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
@@ -308,6 +336,7 @@ void CanvasWindow::rotateBy(double radians) {
 }
 
 void CanvasWindow::closeEvent(QCloseEvent* event) {
+    dismissPanel(); // its reports reach the settings before they are saved
     controller_->viewWillDisappear();
     event->accept();
 }

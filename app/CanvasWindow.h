@@ -1,9 +1,12 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
 #include "layers_io/Button_ExampleViewController.h"
+#include "panels/PanelPopover.h"
 #include "platform/Touch.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
+#include <map>
 #include <memory>
 
 class CanvasWidget;
@@ -26,6 +29,8 @@ public:
     ~CanvasWindow() override;
 
     WBDrawingViewController& controller() { return *controller_; }
+    // The panel on screen, if any.
+    PanelPopover* panelPopover() const { return popover_; }
     CanvasWidget& canvas() { return *canvas_; }
     void openDrawing(const QString& drawingID);
 
@@ -45,11 +50,15 @@ private:
     void buildToolbars();
     void refresh();
     void openScreen(const QString& identifier);
+    // Shows a panel as a popover next to the control it belongs to (tablets)
+    // or over the screen (phones).
     void openPremadePicker();
-    void pickColor(int tag);
+    void presentPanel(QWidget* panel, const QString& identifier);
+    void dismissPanel();
+    // The effects editor's ways in; they say so until the editor exists.
+    void openEffectsEditorForText();
+    void openEffectsEditorForIcons();
     void restoreFocus();
-    void pickNumber(const QString& title, const QString& label, int value, int lo, int hi,
-                    const std::function<void(int)>& apply);
 
     QSizeF screenSize_;
     std::unique_ptr<WBDrawingViewController> controller_;
@@ -64,4 +73,6 @@ private:
     QAction* redo_ = nullptr;
     QAction* resize_ = nullptr;
     std::vector<QAction*> lockedInResize_;
+    QPointer<PanelPopover> popover_;
+    std::map<QString, QAction*> segueActions_; // the control each panel is anchored to
 };

@@ -43,6 +43,7 @@ class WBDrawingViewController : public TouchResponder,
                                 public WBTransparencyViewControllerDelegate,
                                 public WBFontSizeViewControllerDelegate,
                                 public WBColorPickerViewControllerDelegate,
+                                public WBBrushSettingsViewControllerDelegate,
                                 public Button_ExampleViewControllerDelegate {
 public:
     static constexpr int kBusyIndicatorTag = 1;
@@ -96,6 +97,8 @@ public:
     void viewControllerDidPickWidth(WBPanel* panel, int width) override;
     void viewControllerDidPickTransparency(WBPanel* panel, int transparency) override;
     void viewControllerDidPickFontSize(WBPanel* panel, int size) override;
+    // The brush pattern picker closed (a pattern picked or cancelled).
+    void viewControllerWasDismissed1(WBPanel* panel, bool flag) override;
     // Screens (panels, effects editor) opened by name; the window shows them.
     void openSettingsScreen();
     void openTextSettingsScreen();

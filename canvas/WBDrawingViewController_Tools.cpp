@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Scheduler.h"
+#include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "tools/WBBrushTool.h"
 #include "tools/WBFillTool.h"
@@ -215,6 +216,17 @@ void WBDrawingViewController::viewControllerDidPickTransparency(WBPanel*, int t)
 }
 void WBDrawingViewController::viewControllerDidPickFontSize(WBPanel*, int s) {
     toolSettings->fontSize = s;
+}
+
+void WBDrawingViewController::viewControllerWasDismissed1(WBPanel*, bool) {
+    if (toolSettings)
+        toolSettings->drawingTool = "Icons-Advanced Mode";
+    updateDrawingToolTitle();
+    updateDrawingToolButton();
+    // The pattern chosen, the width and colour panel follows.
+    Scheduler::shared().after(kPanelDelay, whileAlive([this] { openSettingsScreen(); }));
+    if (Screen::isPad())
+        dismissCurrentPopover();
 }
 
 // --- Screens the tool switches open ------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-#include "layers_io/Item.h"
+// The grid record is shared with the brush pattern picker (header only).
+#include "panels/Item.h"
 #include "platform/Image.h"
 
 #include <QtCore/QRectF>

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libplist-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps fonts-dejavu-core
+  xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
   poppler-utils
 )
 missing=()

@@ -47,7 +47,7 @@ void WBTextTool::drawTextAtPointInView(const QString& text, QPointF point, Image
     if (result.isNull())
         return;
     styleString2 = TextFont::currentName();
-    QFont font(styleString2);
+    QFont font = TextFont::fontForName(styleString2);
     if (settings->fontSize > 0)
         font.setPixelSize(settings->fontSize); // at scale 1 a point is a pixel
     {

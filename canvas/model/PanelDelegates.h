@@ -62,3 +62,10 @@ public:
     virtual ~WBColorPickerViewControllerDelegate() = default;
     virtual void viewControllerDidPickColor(WBPanel*, const Color&) {}
 };
+
+class WBBrushSettingsViewControllerDelegate {
+public:
+    virtual ~WBBrushSettingsViewControllerDelegate() = default;
+    // A pattern was chosen or the picker was cancelled (the flag is always true).
+    virtual void viewControllerWasDismissed1(WBPanel*, bool) {}
+};

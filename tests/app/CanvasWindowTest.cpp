@@ -1,7 +1,13 @@
 #include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
+#include "panels/ColorControls.h"
+#include "panels/PanelSlider.h"
+#include "panels/WBColorPickerViewController.h"
+#include "panels/WBLineWidthViewController.h"
+#include "panels/WBTransparencyViewController.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
+#include "platform/Screen.h"
 #include "platform/ui/CanvasWidget.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestEnv.h"
@@ -101,4 +107,65 @@ TEST(CanvasWindow, SavingWritesTheDesignAndReopensIt) {
     EXPECT_TRUE(dialogs->hudVisible());
     EXPECT_EQ(dialogs->hudText(), "Design saved");
     Dialogs::setShared(nullptr);
+}
+
+// The toolbar's panel buttons open the panels over the window; what the user
+// sets there reaches the design's settings when the panel closes.
+TEST(CanvasWindow, PanelButtonsOpenPanelsThatReportWhenTheyClose) {
+    TestEnv env;
+    Screen::setIdiom(Screen::Idiom::Pad);
+    CanvasWindow window(QSizeF(1024, 768));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& s = *window.controller().toolSettings;
+    s.lineWidth = 12;
+    s.transparency = 0;
+    struct Case {
+        const char* button;
+        std::function<void(QWidget*)> act;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"Width",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBLineWidthViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             p->widthSlider()->setValue(37.9);
+         },
+         [&] { return s.lineWidth == 37; }},
+        {"Transparency",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBTransparencyViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             p->transparencySlider()->setValue(40);
+         },
+         [&] { return s.transparency == 40; }},
+        {"Fill colour",
+         [](QWidget* w) {
+             auto* p = dynamic_cast<WBColorPickerViewController*>(w);
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->tag, 2);
+             p->controls().setColor(Color{0, 1, 0, 1});
+         },
+         [&] {
+             return s.secondaryColor == Color{0, 1, 0, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        action(window, c.button)->trigger();
+        PanelPopover* popover = window.panelPopover();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_TRUE(popover->isVisible());
+        c.act(popover->presented());
+        EXPECT_FALSE(c.applied()) << "nothing reaches the design while the panel is open";
+        QTest::keyClick(popover, Qt::Key_Escape);
+        EXPECT_TRUE(c.applied());
+        EXPECT_EQ(window.panelPopover(), nullptr);
+    }
+    // A click outside the popover closes it too.
+    action(window, "Width")->trigger();
+    ASSERT_NE(window.panelPopover(), nullptr);
+    QTest::mouseClick(window.panelPopover(), Qt::LeftButton, Qt::NoModifier, QPoint(5, window.height() - 5));
+    EXPECT_EQ(window.panelPopover(), nullptr);
+    MainQueue::drain();
 }

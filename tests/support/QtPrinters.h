@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <ostream>
@@ -13,6 +14,12 @@ inline std::ostream& operator<<(std::ostream& os, const QStringList& l) {
 }
 inline std::ostream& operator<<(std::ostream& os, const QPointF& p) {
     return os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline std::ostream& operator<<(std::ostream& os, const QRectF& r) {
+    return os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';
+}
+inline void PrintTo(const QRectF& r, std::ostream* os) {
+    *os << r;
 }
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s;

@@ -69,7 +69,7 @@ TEST_F(TextTool, AnsweredTextIsDrawnInThePrimaryColourAboveAndRightOfTheTouchThe
     EXPECT_EQ(img.pixelSize(), QSize(400, 300));
     EXPECT_DOUBLE_EQ(img.scale(), 1.0);
 
-    QFont font(TextFont::kDefaultName);
+    QFont font = TextFont::fontForName(TextFont::kDefaultName);
     font.setPixelSize(44);
     const double h = QFontMetricsF(font).height();
     const QRect ink = inkBox(img);
@@ -141,7 +141,7 @@ TEST_F(TextTool, EmptyAnswerRedrawsTheLayerAndCompletes) {
 
 TEST_F(TextTool, LongTextIsCutAtTheLayerEdgeRatherThanWrappedWithinIt) {
     WBTextTool tool([&] { ++completions; });
-    tapAt(tool, layer, {300, 100});
+    tapAt(tool, layer, {330, 100});
     ASSERT_TRUE(dialogs->answerPrompt(QString("wide words here")));
     const QRect ink = inkBox(layer->image());
     EXPECT_EQ(ink.right(), 399);  // runs into the right edge

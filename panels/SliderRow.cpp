@@ -1,0 +1,33 @@
+#include "panels/SliderRow.h"
+
+#include "panels/PanelSlider.h"
+#include "panels/PanelStyle.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+
+SliderRow::SliderRow(const QString& caption, QWidget* parent) : QWidget(parent) {
+    caption_ = new QLabel(caption, this);
+    caption_->setFont(PanelStyle::captionFont());
+    QPalette pal = caption_->palette();
+    pal.setColor(QPalette::WindowText, PanelStyle::kSecondaryText);
+    caption_->setPalette(pal);
+    value_ = new QLabel(this);
+    value_->setFont(PanelStyle::bodyFont());
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pal.setColor(QPalette::WindowText, PanelStyle::kText);
+    value_->setPalette(pal);
+    slider_ = new PanelSlider(this);
+}
+
+void SliderRow::resizeEvent(QResizeEvent*) {
+    const int pad = 14;
+    caption_->setGeometry(pad, 6, width() / 2 - pad, 24);
+    value_->setGeometry(width() / 2, 6, width() / 2 - pad, 24);
+    slider_->setGeometry(pad - 4, height() - 34, width() - 2 * pad + 8, 30);
+}
+
+void SliderRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PanelStyle::paintCard(p, rect());
+}
