@@ -254,10 +254,7 @@ void CanvasWindow::openScreen(const QString& id) {
 void CanvasWindow::openPremadePicker() {
     premade_.loadView();
     premade_.delegate = controller_.get();
-    auto* picker = new PremadePickerWidget(premade_, Screen::isPad(), screenSize_, this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &QDialog::finished, this, [this] { restoreFocus(); });
-    picker->open();
+    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { restoreFocus(); });
     // The picker is up: the canvas's loading indicator goes.
     controller_->hideBusyIndicator();
 }

@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -51,14 +52,17 @@ QIcon thumbnailIcon(const QString& name, double side, qreal dpr) {
 } // namespace
 
 PremadePickerWidget::PremadePickerWidget(Button_ExampleViewController& model, bool pad, QSizeF screen,
-                                         QWidget* parent)
-    : QDialog(parent), model_(model) {
+                                         QWidget* parent, bool ownNavigationBar)
+    : QWidget(parent), model_(model) {
     setObjectName("premadePicker");
     setWindowTitle(kTitle);
-    setModal(true);
+    setAttribute(Qt::WA_StyledBackground);
     if (model_.sections.empty())
         model_.loadView();
-    model_.dismiss = [this] { QDialog::accept(); };
+    model_.dismiss = [this] {
+        if (onClose)
+            onClose();
+    };
 
     const auto g = Button_ExampleViewController::gridFor(pad, screen.height());
     const double gridWidth = pad ? g.rightX + g.s + g.leftX : std::max(screen.width(), g.rightX + g.s);
@@ -116,6 +120,7 @@ PremadePickerWidget::PremadePickerWidget(Button_ExampleViewController& model, bo
     layout->setSpacing(0);
     layout->addWidget(nav);
     layout->addWidget(scroll_, 1);
+    nav->setVisible(ownNavigationBar);
 
     setStyleSheet("#premadePicker { background: white; }"
                   "#navigationBar { background: #f7f7f8; border-bottom: 1px solid #dcdcdf; }"
@@ -129,19 +134,48 @@ PremadePickerWidget::PremadePickerWidget(Button_ExampleViewController& model, bo
 
     // Phones show the picker over the whole screen; tablets as a popover.
     const int scrollBar = 14;
-    if (pad)
-        resize(int(gridWidth) + scrollBar, std::min(int(screen.height() * 0.8), 640));
-    else
-        resize(int(screen.width()), int(screen.height()));
+    preferred_ = pad ? QSize(int(gridWidth) + scrollBar, std::min(int(screen.height() * 0.8), 640))
+                     : QSize(int(screen.width()), int(screen.height()));
+    setProperty("preferredContentSize", QSizeF(preferred_));
+    resize(preferred_);
 }
 
 PremadePickerWidget::~PremadePickerWidget() {
     model_.dismiss = nullptr;
 }
 
-void PremadePickerWidget::reject() {
-    if (isVisible())
-        model_.cancelTapped();
+namespace {
+class PickerDialog : public QDialog {
+public:
+    PickerDialog(Button_ExampleViewController& model, QWidget* parent) : QDialog(parent), model_(model) {}
+    void reject() override {
+        if (isVisible())
+            model_.cancelTapped(); // reports NO, then closes through onClose
+    }
+
+private:
+    Button_ExampleViewController& model_;
+};
+} // namespace
+
+PremadePickerWidget* PremadePickerDialog::open(Button_ExampleViewController& model, bool pad, QSizeF screen,
+                                               QWidget* parent, std::function<void()> closed) {
+    auto* dialog = new PickerDialog(model, parent);
+    dialog->setObjectName("premadePickerDialog");
+    dialog->setWindowTitle(PremadePickerWidget::kTitle);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* picker = new PremadePickerWidget(model, pad, screen, dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+    dialog->resize(picker->preferredSize());
+    picker->onClose = [dialog] { dialog->QDialog::accept(); };
+    QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)](int) {
+        if (closed)
+            closed();
+    });
+    dialog->open();
+    return picker;
 }
 
 QWidget* PremadePickerWidget::buttonForIndex(int index) const {

@@ -1,7 +1,8 @@
 #pragma once
 #include "layers_io/Button_ExampleViewController.h"
 
-#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+#include <functional>
 
 class QScrollArea;
 
@@ -26,4 +27,12 @@ private:
     Button_ExampleViewController& model_;
     QScrollArea* scroll_ = nullptr;
     QWidget* grid_ = nullptr;
+    QSize preferred_;
+};
+
+// Holds the picker in a window-modal dialog; Escape cancels.
+class PremadePickerDialog : public QWidget {
+public:
+    static PremadePickerWidget* open(Button_ExampleViewController& model, bool pad, QSizeF screen,
+                                     QWidget* parent, std::function<void()> closed);
 };

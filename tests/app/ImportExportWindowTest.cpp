@@ -144,6 +144,8 @@ TEST(PremadePickerWindow, GridAndPickOnPhoneAndTablet) {
         model.loadView();
         model.delegate = &canvas;
         PremadePickerWidget picker(model, c.pad, c.screen);
+        bool closed = false;
+        picker.onClose = [&] { closed = true; };
         picker.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
         QWidget* b3 = picker.buttonForIndex(3);
@@ -153,7 +155,7 @@ TEST(PremadePickerWindow, GridAndPickOnPhoneAndTablet) {
         EXPECT_NE(static_cast<QToolButton*>(b3)->icon().isNull(), true) << "the preview is shown";
         QTest::mouseClick(b3, Qt::LeftButton);
         EXPECT_EQ(model.imageName, "A4.jpg");
-        EXPECT_FALSE(picker.isVisible());
+        EXPECT_TRUE(closed);
         ASSERT_FALSE(ui.dialogs->shown().empty());
         EXPECT_EQ(ui.dialogs->shown().back().title, "Import");
         ui.dialogs->answerAlert("Trace Size");
