@@ -65,19 +65,7 @@ Image imageWithImageScaledToSizeIsAspectRation(const Image& image, QSizeF size, 
 }
 
 bool isEmpty(const Image& image) {
-    if (image.isNull() || image.pixelSize().isEmpty())
-        return true;
-    const QImage& q = image.qimage();
-    if (!q.hasAlphaChannel())
-        return false;
-    const QImage argb = q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(row[x]) != 0)
-                return false;
-    }
-    return true;
+    return image.isNull() || image.pixelSize().isEmpty();
 }
 
 Plan exportImage(const Image& flattened, const CustomSize& custom) {

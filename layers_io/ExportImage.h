@@ -33,7 +33,7 @@ Image imageWithImageScaledToSizeIsAspectRation(const Image& image, QSizeF size, 
 // The pixel size that scaling would give (rounded as the image is).
 QSize scaledPixelSize(QSize image, QSizeF target, bool keepAspect);
 
-// No pixels, or none that is not fully transparent.
+// No pixels: nothing of the visible drawing rectangle lies inside the design.
 bool isEmpty(const Image& image);
 
 struct Plan {
@@ -44,6 +44,7 @@ struct Plan {
 // The export image E for a flattened design and a custom size check.
 Plan exportImage(const Image& flattened, const CustomSize& custom);
 
-inline constexpr const char* kNothingToExport = "There is nothing to export: the drawing area is empty.";
+inline constexpr const char* kNothingToExport =
+    "There is nothing to export: the drawing area lies outside the design.";
 
 } // namespace ExportImage

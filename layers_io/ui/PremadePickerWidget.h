@@ -7,15 +7,18 @@
 class QScrollArea;
 
 // The premade design picker as a screen: a navigation bar with "Cancel" and
-// a two-column grid of design buttons laid out for the device profile (full
-// screen on phones, a popover-sized panel on tablets).
-class PremadePickerWidget : public QDialog {
+// a two-column grid of design buttons laid out for the device profile (the
+// whole screen on phones, a popover-sized panel on tablets). It is a plain
+// widget, so a dialog or a popover can hold it; onClose runs when the picker
+// is done (a pick or a cancel).
+class PremadePickerWidget : public QWidget {
 public:
     PremadePickerWidget(Button_ExampleViewController& model, bool pad, QSizeF screen,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, bool ownNavigationBar = true);
     ~PremadePickerWidget() override;
-    // Escape and the window's close button cancel.
-    void reject() override;
+    std::function<void()> onClose;
+    // The size the picker asks of its holder, in points.
+    QSize preferredSize() const { return preferred_; }
 
     // The grid button of item i (tests).
     QWidget* buttonForIndex(int index) const;
@@ -31,8 +34,7 @@ private:
 };
 
 // Holds the picker in a window-modal dialog; Escape cancels.
-class PremadePickerDialog : public QWidget {
-public:
-    static PremadePickerWidget* open(Button_ExampleViewController& model, bool pad, QSizeF screen,
-                                     QWidget* parent, std::function<void()> closed);
-};
+namespace PremadePickerDialog {
+PremadePickerWidget* open(Button_ExampleViewController& model, bool pad, QSizeF screen, QWidget* parent,
+                          std::function<void()> closed);
+} // namespace PremadePickerDialog

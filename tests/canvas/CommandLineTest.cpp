@@ -166,11 +166,9 @@ TEST_F(CommandLine, ExportSizesAndPdf) {
         bool warns;
     } cases[] = {
         {"1000x500", 0, QSize(753, 500), false}, // the design is 1024 x 680 points
-        {"512X512", 0, QSize(512, 340), false},
-        {"0x500", 0, QSize(1024, 680), false},
-        {"1000x0", 0, QSize(1024, 680), true},
-        {"-5x100", 0, QSize(1024, 680), true},
-        {"wide", 2, QSize(), false},
+        {"512X512", 0, QSize(512, 340), false},  {"0x500", 0, QSize(1024, 680), false},
+        {"1000x0", 0, QSize(1024, 680), true},   {"-5x100", 0, QSize(1024, 680), true},
+        {"wide", 2, QSize(0, 0), false}, // nothing written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size.toStdString());

@@ -93,11 +93,12 @@ TEST(ExportSize, CustomSizesFitWithTheAspectKept) {
         EXPECT_EQ(!plan.notice.isEmpty(), c.notice) << c.w << "x" << c.h;
         EXPECT_EQ(qRed(plan.image.qimage().pixel(c.expected.width() / 2, c.expected.height() / 2)), 255);
     }
-    // An empty flattened design is reported, not exported.
-    const auto none = ExportImage::exportImage(solidPicture(QSize(10, 10), Qt::transparent), {});
+    // An empty flattened design is reported, not exported; a blank one is a picture.
+    const auto none = ExportImage::exportImage(Image(), ExportImage::checkCustomSize(100, 100));
     EXPECT_TRUE(none.image.isNull());
-    EXPECT_FALSE(none.error.isEmpty());
-    EXPECT_TRUE(ExportImage::exportImage(Image(), {}).image.isNull());
+    EXPECT_EQ(none.error, ExportImage::kNothingToExport);
+    EXPECT_EQ(ExportImage::exportImage(solidPicture(QSize(10, 10), Qt::transparent), {}).image.pixelSize(),
+              QSize(10, 10));
 }
 
 // JPG and PNG go where the save dialog says, with the expected pixels and
@@ -294,19 +295,6 @@ TEST(Share, TweetTextIsPercentEncoded) {
     const QUrl url = ShareLinks::tweetUrl("a&b=c #d/e?f g\nh\u00e9");
     EXPECT_EQ(url.toString(QUrl::FullyEncoded),
               "https://twitter.com/intent/tweet?text=a%26b%3Dc%20%23d%2Fe%3Ff%20g%0Ah%C3%A9");
-}
-
-// An empty design is reported, not exported.
-TEST(Export, EmptyDesignIsReported) {
-    ImportHarness ih(kTablet);
-    ih.services->savePath = ih.h->env.documents() + "/../empty.png";
-    for (auto run : {&WBDrawingViewController::shareDrawingTapped, &WBDrawingViewController::PdfSave,
-                     &WBDrawingViewController::airPrint}) {
-        (ih.canvas().*run)();
-        EXPECT_EQ(ih.lastAlertTitle(), "Export Failed");
-    }
-    EXPECT_TRUE(ih.services->proposedPaths.empty());
-    EXPECT_TRUE(ih.services->printed.empty());
 }
 
 } // namespace
