@@ -5,6 +5,7 @@
 #include <QtGui/QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace ColorWheelMath;
 
@@ -85,7 +86,7 @@ void ColorWheel::renderDisc() {
             const double coverage = std::clamp(radius - dist + 0.5, 0.0, 1.0);
             if (coverage <= 0)
                 continue;
-            double hue = std::atan2(-dy, dx) / (2 * M_PI);
+            double hue = std::atan2(-dy, dx) / (2 * std::numbers::pi);
             if (hue < 0)
                 hue += 1;
             const Color c = colorFromHSB({hue, std::min(1.0, dist / radius), hsb_.brightness});

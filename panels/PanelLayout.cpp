@@ -55,7 +55,7 @@ QSizeF popoverSize(const char* panel) {
     if (std::strcmp(panel, "color") == 0)
         return {320, 620};
     if (std::strcmp(panel, "transparency") == 0)
-        return {320, 300};
+        return {320, 340};
     if (std::strcmp(panel, "tools") == 0)
         return {320, 44 + 11 * 52 + 8};
     if (std::strcmp(panel, "settings") == 0)
@@ -68,7 +68,9 @@ ColorPanel colorPanel(const Device& device, QSizeF view) {
     out.wheel = QRectF(10, 50, 300, 300);
     out.slider = QRectF(8, 360, 304, 30);
     if (device.screen.height() > 540 && !device.pad) {
-        out.wheel.moveCenter(QPointF(device.screen.width() / 2, 200));
+        // A phone's panel covers the screen, so its view is as wide as the
+        // screen (wider when the window shows the screen enlarged).
+        out.wheel.moveCenter(QPointF(view.width() / 2, 200));
         out.slider = QRectF(out.wheel.x(), 360, 300, 30);
     }
     out.patch = QRectF(out.wheel.x(), 400, 300, view.height() - 360 - 50);

@@ -87,6 +87,7 @@ WBBrushSettingsViewController::WBBrushSettingsViewController(QWidget* parent) : 
                           "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; }"
                           "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
     table_->verticalScrollBar()->setSingleStep(40);
+    table_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setLeftBarButton(kCancel, [this] { cancelTapped(); });
     loadView();
 }

@@ -7,6 +7,7 @@
 #include "panels/SliderRow.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace {
 const char* const kTitle = "Transparency";
@@ -14,6 +15,12 @@ const char* const kCaption = "Transparency";
 const char* const kDone = "Done";
 // The preview shows a neutral ink at the chosen transparency.
 const Color kPreviewInk{0.16, 0.32, 0.62, 1.0};
+const int kPresets[] = {0, 25, 50, 75, 90};
+const char* const kPresetStyle =
+    "QPushButton { background: #2a2e35; color: #f0f2f5; border: 1px solid #3a3f48; border-radius: 15px;"
+    " padding: 5px 0; font-size: 14px; }"
+    "QPushButton:hover { border: 1px solid #3d8bfd; }"
+    "QPushButton:pressed { background: #3d8bfd; }";
 } // namespace
 
 WBTransparencyViewController::WBTransparencyViewController(QWidget* parent) : PanelScreen(parent) {
@@ -30,6 +37,17 @@ WBTransparencyViewController::WBTransparencyViewController(QWidget* parent) : Pa
     preview_->setShowsCheckerboard(true);
     preview_->setShowsStroke(true);
     preview_->setColor(kPreviewInk);
+    for (int value : kPresets) {
+        auto* b = new QPushButton(QString("%1 %").arg(value), this);
+        b->setObjectName(QString("preset%1").arg(value));
+        b->setStyleSheet(kPresetStyle);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, value] {
+            row_->slider()->setValue(value);
+            sliderChanged();
+        });
+        presets_.push_back(b);
+    }
 }
 
 PanelSlider* WBTransparencyViewController::transparencySlider() const {
@@ -47,8 +65,15 @@ void WBTransparencyViewController::layoutControls() {
     const double top = navBarFrame().bottom() + 12;
     row_->setGeometry(10, int(top), width() - 20, 64);
     const int previewTop = int(top) + 64 + 12;
-    const int h = std::min(180, height() - previewTop - 12);
-    preview_->setGeometry((width() - (width() - 20)) / 2, previewTop, width() - 20, std::max(40, h));
+    const int h = std::min(224, height() - previewTop - 12);
+    const int presetHeight = 32, gap = 8;
+    const int previewHeight = std::max(40, h - presetHeight - 12);
+    preview_->setGeometry(10, previewTop, width() - 20, previewHeight);
+    const int n = int(presets_.size());
+    const int chipWidth = (width() - 20 - gap * (n - 1)) / n;
+    for (int i = 0; i < n; ++i)
+        presets_[std::size_t(i)]->setGeometry(10 + i * (chipWidth + gap), previewTop + previewHeight + 12,
+                                              chipWidth, presetHeight);
 }
 
 void WBTransparencyViewController::sliderChanged() {

@@ -1,8 +1,11 @@
 #pragma once
 #include "panels/PanelScreen.h"
 
+#include <vector>
+
 class ColorPatch;
 class PanelSlider;
+class QPushButton;
 class QLabel;
 class SliderRow;
 
@@ -17,6 +20,8 @@ public:
     PanelSlider* transparencySlider() const;
     QLabel* valueLabel() const;
     ColorPatch* preview() const { return preview_; }
+    // Quick choices under the preview (a tap moves the slider there).
+    const std::vector<QPushButton*>& presetButtons() const { return presets_; }
 
     void sliderChanged();
     void viewWillAppear() override;
@@ -29,4 +34,5 @@ protected:
 private:
     SliderRow* row_;
     ColorPatch* preview_;
+    std::vector<QPushButton*> presets_;
 };

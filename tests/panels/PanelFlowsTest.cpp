@@ -1,5 +1,6 @@
 #include "canvas/WBDrawingViewController.h"
 #include "panels/FontListPicker.h"
+#include "panels/HostedPanel.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/PanelSlider.h"
 #include "panels/Panels.h"
@@ -10,6 +11,7 @@
 #include "panels/WBDrawingToolsViewController.h"
 #include "panels/WBFontSizeViewController.h"
 #include "panels/WBToolSettingsViewController.h"
+#include "panels/WBTransparencyViewController.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
 #include "platform/Scheduler.h"
@@ -346,4 +348,34 @@ TEST_F(PanelFlows, FontPanelSampleFontListAndTheNextTextStamp) {
     EXPECT_EQ(reloaded.fontSize, 60);
     TextFont::setCurrentName({});
     EXPECT_EQ(TextFont::currentName(), "Helvetica");
+}
+
+// A presenter that only shows and hides widgets still gets the panel's
+// appearance and its reports, once, and the panel's own "Done" closes it.
+TEST_F(PanelFlows, HostedPanelRunsTheLifeCycleFromShowAndHide) {
+    auto* panel = new WBTransparencyViewController;
+    panel->transparency = 35;
+    panel->delegate = &delegate;
+    int dismissals = 0;
+    QWidget frame;
+    auto* hosted = new HostedPanel(
+        panel,
+        [&](QWidget* self) {
+            ++dismissals;
+            self->parentWidget()->hide(); // the presenter hides its frame
+        },
+        &frame);
+    EXPECT_EQ(hosted->property("preferredContentSize").toSizeF(), panel->preferredContentSize());
+    EXPECT_TRUE(hosted->property("ownsNavigationBar").toBool());
+    EXPECT_EQ(hosted->windowTitle(), "Transparency");
+    frame.resize(320, 300);
+    frame.show();
+    EXPECT_EQ(panel->valueLabel()->text(), "35 % transparent") << "appeared";
+    panel->transparencySlider()->setValue(20);
+    QTest::mouseClick(panel->rightBarButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(delegate.reports, QStringList{"transparency 0 20"});
+    frame.show();
+    frame.hide();
+    EXPECT_EQ(delegate.reports.size(), 1) << "reported once";
 }

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,18 @@ TEST_F(PanelReports, EachPanelReportsItsValuesWhenItDisappears) {
                        "35 % transparent");
          },
          {"transparency 0 35"}},
+        {"transparency preset 50 tapped",
+         [](RecordingDelegate& d) {
+             auto* p = new WBTransparencyViewController;
+             p->transparency = 35, p->delegate = &d;
+             return p;
+         },
+         [](PanelScreen* s) {
+             auto* p = static_cast<WBTransparencyViewController*>(s);
+             QTest::mouseClick(p->findChild<QPushButton*>("preset50"), Qt::LeftButton);
+             EXPECT_EQ(p->valueLabel()->text(), "50 % transparent");
+         },
+         {"transparency 0 50"}},
         {"transparency handed 250",
          [](RecordingDelegate& d) {
              auto* p = new WBTransparencyViewController;

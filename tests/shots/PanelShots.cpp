@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         const char* name;
         bool pad;
         QSize screen;
-    } profiles[] = {{"phone", false, {375, 667}}, {"tablet", true, {768, 1024}}};
+    } profiles[] = {
+        {"phone", false, {375, 667}}, {"tall-phone", false, {375, 812}}, {"tablet", true, {768, 1024}}};
     for (const Profile& prof : profiles) {
         Screen::setIdiom(prof.pad ? Screen::Idiom::Pad : Screen::Idiom::Phone);
         Screen::setSize(prof.screen);
