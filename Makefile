@@ -30,7 +30,7 @@ test-asan: build-asan
 test: test-fast test-asan
 
 bench: build
-	@for b in build/bench/bench_*; do $$b --benchmark_min_time=0.2; done
+	@status=0; for b in build/bench/bench_*; do if [ -f $$b ] && [ -x $$b ]; then $$b --benchmark_min_time=0.2 $(BENCH_ARGS) || status=1; fi; done; exit $$status
 
 clean:
 	rm -rf build build-asan

@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
@@ -27,6 +28,11 @@
 
 namespace {
 const QString kSavedNotice = "Design saved";
+const QString kSaveChangesQuestion = "Save changes to this design?";
+const QString kSaveChangesMessage = "Changes you don't save will be lost.";
+const QString kSave = "Save";
+const QString kDiscard = "Discard";
+const QString kCancel = "Cancel";
 constexpr int kSavedNoticeSeconds = 2;
 const QString kEffectsNotice = "The effects editor is not available yet";
 constexpr int kEffectsNoticeSeconds = 2;
@@ -123,13 +129,19 @@ void CanvasWindow::buildToolbars() {
             lockedInResize_.push_back(a);
         return a;
     };
-    add(file, "New", QKeySequence::New, [this] { openDrawing(QString()); });
+    add(file, "New", QKeySequence::New, [this] { leaveDesign([this] { openDrawing(QString()); }); });
     add(file, "Save", QKeySequence::Save, [this] { controller_->saveDrawingTapped(); });
     add(file, "Cancel", QKeySequence("Ctrl+W"), [this] { controller_->cancelDrawingTapped(); });
     add(file, "Delete", QKeySequence("Ctrl+Backspace"), [this] { controller_->deleteDrawingTapped(); });
     file->addSeparator();
     undo_ = add(file, "Undo", QKeySequence::Undo, [this] { controller_->undoActionTapped(); });
     redo_ = add(file, "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { controller_->redoActionTapped(); });
+    // Quit closes the window, which asks about unsaved changes first.
+    auto* quit = new QAction("Quit", this);
+    quit->setObjectName("Quit");
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, [this] { close(); });
+    addAction(quit);
     auto* redoY = new QAction(this);
     redoY->setShortcut(QKeySequence("Ctrl+Y"));
     connect(redoY, &QAction::triggered, this, [this] { controller_->redoActionTapped(); });
@@ -138,7 +150,7 @@ void CanvasWindow::buildToolbars() {
     resize_ = add(
         file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
-    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addNewLayer(); });
+    add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addLayerTapped(); });
     file->addSeparator();
     add(file, "Import", QKeySequence("Ctrl+I"), [this] { controller_->importTapped(); });
     add(file, "Designs", QKeySequence("Ctrl+Shift+D"), [this] { controller_->openPremadeDesigns(); });
@@ -332,8 +344,42 @@ void CanvasWindow::rotateBy(double radians) {
     controller_->handleRotate(radians);
 }
 
+bool CanvasWindow::leaveDesign(std::function<void()> next) {
+    WBDrawingViewController& c = *controller_;
+    c.waitForRunningFill();
+    if (!c.hasUnsavedChanges()) {
+        c.discardBeforeClosing(); // nothing to lose; a new design leaves no folder
+        next();
+        return true;
+    }
+    // The answer may come at once or later; either way `next` runs from the queue, outside
+    // whatever event asked.
+    QPointer<CanvasWindow> self(this);
+    Dialogs::shared().alert(kSaveChangesQuestion, kSaveChangesMessage, {kSave, kDiscard, kCancel},
+                            [self, next = std::move(next)](const QString& button) {
+                                if (!self || (button != kSave && button != kDiscard))
+                                    return;
+                                if (button == kDiscard)
+                                    self->controller_->discardBeforeClosing();
+                                else if (!self->controller_->saveBeforeClosing())
+                                    return; // the failure is shown; the design stays open
+                                MainQueue::post([self, next] {
+                                    if (self)
+                                        next();
+                                });
+                            });
+    return false;
+}
+
 void CanvasWindow::closeEvent(QCloseEvent* event) {
     dismissPanel(); // its reports reach the settings before they are saved
+    if (!leaving_ && !leaveDesign([this] {
+            leaving_ = true;
+            close();
+        })) {
+        event->ignore();
+        return;
+    }
     controller_->viewWillDisappear();
     event->accept();
 }

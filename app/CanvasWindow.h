@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -47,6 +48,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Before the design is closed or replaced: asks "Save changes to this design?" when it changed
+    // since it was opened or saved. True when `next` already ran (nothing to lose); otherwise it
+    // runs later, after Save or Discard, and not at all after Cancel.
+    bool leaveDesign(std::function<void()> next);
     void buildToolbars();
     void refresh();
     void openScreen(const QString& identifier);
@@ -73,6 +78,7 @@ private:
     QAction* redo_ = nullptr;
     QAction* resize_ = nullptr;
     std::vector<QAction*> lockedInResize_;
+    bool leaving_ = false; // the user has answered; the next close goes through
     QPointer<PanelPopover> popover_;
     std::map<QString, QAction*> segueActions_; // the control each panel is anchored to
 };

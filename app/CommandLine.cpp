@@ -5,6 +5,7 @@
 #include "canvas/model/DrawingFolder.h"
 #include "platform/Screen.h"
 
+#include <QtCore/QCommandLineParser>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -19,14 +20,41 @@ const QSizeF kScreen(1024, 768);
 // An export is made at the layer pictures' own scale, up to this.
 constexpr double kMaxExportScale = 4;
 
-const char* kUsage = "usage: posterly info <drawing-folder>\n"
-                     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf> [--size WxH]\n";
+const char* kUsage = "Usage: posterly [--drawing <id>]\n"
+                     "       posterly info <drawing-folder>\n"
+                     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf> [--size WxH]\n"
+                     "\n"
+                     "Without a command, opens the design window on a new design, or on the saved\n"
+                     "design <id> (a folder name under drawings/ in the documents folder).\n"
+                     "\n"
+                     "Commands (no window, no display needed; the folder is only read):\n"
+                     "  info     prints the design as one JSON object on stdout:\n"
+                     "             \"title\"     the text of title.txt (\"\" for an empty file); left out\n"
+                     "                         when the design has no title file\n"
+                     "             \"layers\"    top layer first, each with \"layerID\", \"layerName\",\n"
+                     "                         \"visible\", \"transparency\" (0-100), \"width\" and\n"
+                     "                         \"height\" (pixels of its picture, 0 when it has none)\n"
+                     "             \"warnings\"  what could not be read, one line each\n"
+                     "  export   writes the design's visible drawing area as PNG, JPEG or a one-page\n"
+                     "           PDF (by the file's suffix), under a temporary name renamed when done\n"
+                     "\n"
+                     "Options:\n"
+                     "  --drawing <id>  the saved design to open\n"
+                     "  --size WxH      export: fit the picture inside W x H pixels, aspect kept\n"
+                     "                  (a PDF page gets that size in points); a zero, negative\n"
+                     "                  or huge side is ignored with a warning\n"
+                     "  -h, --help      prints this help\n"
+                     "  -v, --version   prints the version\n"
+                     "\n"
+                     "Exit codes: 0 done, 1 the design could not be read or written, 2 wrong usage.\n";
 
 void printErr(const QString& text) {
     std::fprintf(stderr, "posterly: %s\n", text.toLocal8Bit().constData());
 }
 
-int usage() {
+int usageError(const QString& problem) {
+    if (!problem.isEmpty())
+        printErr(problem);
     std::fputs(kUsage, stderr);
     return 2;
 }
@@ -62,9 +90,10 @@ int info(const QString& folder) {
                                   {"width", r->pixelSizes[i].width()},
                                   {"height", r->pixelSizes[i].height()}});
     }
-    const QJsonObject out{{"title", r->design.title ? QJsonValue(*r->design.title) : QJsonValue()},
-                          {"layers", layers},
-                          {"warnings", QJsonArray::fromStringList(r->warnings)}};
+    QJsonObject out{{"layers", layers}, {"warnings", QJsonArray::fromStringList(r->warnings)}};
+    // Left out, not null, for a design whose title was never set (it has no title file).
+    if (r->design.title)
+        out.insert("title", *r->design.title);
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     std::fputc('\n', stdout);
@@ -118,10 +147,10 @@ int exportDesign(const QString& folder, const QString& outPath, const ExportImag
     const QString target = QFileInfo(outPath).absoluteFilePath();
     QString error;
     const bool written =
-        pdf ? ExportFiles::writeData(target,
-                                     ExportFiles::pdfData(CanvasExport::pdfPage(canvas, custom),
-                                                          CanvasExport::pdfTitle(canvas)),
-                                     &error)
+        pdf ? ExportFiles::writeData(
+                  target,
+                  ExportFiles::pdfData(CanvasExport::pdfPage(canvas, custom), CanvasExport::pdfTitle(canvas)),
+                  &error)
             : ExportFiles::writeImage(target, plan.image, format, &error);
     if (!written) {
         printErr(error);
@@ -131,27 +160,65 @@ int exportDesign(const QString& folder, const QString& outPath, const ExportImag
 }
 } // namespace
 
-std::optional<int> CommandLine::runIfCommand(int argc, char** argv) {
-    if (argc < 2)
-        return std::nullopt;
-    const QString command = QString::fromLocal8Bit(argv[1]);
+QString CommandLine::usage() {
+    return QString::fromUtf8(kUsage);
+}
+
+CommandLine::Parsed CommandLine::run(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        args << "posterly";
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "Prints this help.");
+    const QCommandLineOption version({"v", "version"}, "Prints the version.");
+    const QCommandLineOption drawing("drawing", "The saved design to open.", "id");
+    const QCommandLineOption size("size", "The export's custom size.", "WxH");
+    parser.addOptions({help, version, drawing, size});
+    parser.addPositionalArgument("command", "info or export");
+    if (!parser.parse(args))
+        return {usageError(parser.errorText()), {}};
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return {0, {}};
+    }
+    if (parser.isSet(version)) {
+        std::fprintf(stdout, "posterly %s\n", POSTERLY_VERSION);
+        return {0, {}};
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return {std::nullopt, parser.value(drawing)};
+    const QString command = positional.first();
     if (command != "info" && command != "export")
-        return std::nullopt;
+        return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
+    if (parser.isSet(drawing))
+        return {usageError("--drawing opens the window; it does not go with a command"), {}};
+    if (parser.isSet(size) && command != "export")
+        return {usageError("--size goes with export"), {}};
+    ExportImage::CustomSize custom;
+    if (parser.isSet(size)) {
+        const auto parsed = parseSize(parser.value(size));
+        if (!parsed)
+            return {usageError(
+                        QString("--size wants WIDTHxHEIGHT in pixels, not \"%1\"").arg(parser.value(size))),
+                    {}};
+        custom = *parsed;
+    }
+    const qsizetype wanted = command == "info" ? 2 : 3;
+    if (positional.size() != wanted)
+        return {usageError(QString("%1 takes %2")
+                               .arg(command, command == "info" ? "a drawing folder"
+                                                               : "a drawing folder and an output file")),
+                {}};
     // No display is needed, or used when there is one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
     if (command == "info")
-        return args.size() == 3 ? info(args[2]) : usage();
-    if (args.size() == 4)
-        return exportDesign(args[2], args[3], {});
-    if (args.size() == 6 && args[4] == "--size") {
-        const auto custom = parseSize(args[5]);
-        if (!custom) {
-            printErr(QString("--size wants WIDTHxHEIGHT in pixels, not \"%1\"").arg(args[5]));
-            return 2;
-        }
-        return exportDesign(args[2], args[3], *custom);
-    }
-    return usage();
+        return {info(positional[1]), {}};
+    return {exportDesign(positional[1], positional[2], custom), {}};
 }

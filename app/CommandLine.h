@@ -1,13 +1,27 @@
 #pragma once
+#include <QtCore/QString>
 #include <optional>
 
-// The headless commands, run without a window or display:
+// The command line, read before any window (or display) is needed:
+//   posterly [--drawing <id>]                 opens the design window
 //   posterly info <drawing-folder>            the design as one JSON object on stdout
 //   posterly export <drawing-folder> <out>    the flattened design as .png or .jpg
-// They only read the folder; an interrupted save's "_bak" twin is read in its
-// place without repairing anything on disk.
+//   posterly --help | --version
+// The commands only read the folder; an interrupted save's "_bak" twin is
+// read in its place without repairing anything on disk.
 namespace CommandLine {
-// Runs the command named by argv[1] and answers its exit code; nullopt (and
-// nothing done) when argv names no command, so the application starts.
-std::optional<int> runIfCommand(int argc, char** argv);
+
+struct Parsed {
+    std::optional<int> exitCode; // set: the command ran (or the line was wrong); exit with it
+    QString drawingID;           // otherwise: open the window on this design (empty: a new one)
+};
+
+// Help and version print to stdout and answer 0; a wrong option, command or
+// argument prints the usage to stderr and answers 2. None opens a window or
+// touches the documents folder.
+Parsed run(int argc, char** argv);
+
+// The usage text (what --help prints).
+QString usage();
+
 } // namespace CommandLine

@@ -9,19 +9,17 @@
 #include <QtWidgets/QApplication>
 
 int main(int argc, char** argv) {
-    // Headless commands run before any window (or display) is needed.
-    if (const auto rc = CommandLine::runIfCommand(argc, argv))
-        return *rc;
+    // The command line is read before any window (or display) is needed.
+    const CommandLine::Parsed command = CommandLine::run(argc, argv);
+    if (command.exitCode)
+        return *command.exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");
     const QSizeF screen(1024, 768);
     Screen::setSize(screen);
     Screen::setIdiom(Screen::Idiom::Pad);
-    QString drawingID;
-    const QStringList args = QApplication::arguments();
-    if (const qsizetype i = args.indexOf("--drawing"); i >= 0 && i + 1 < args.size())
-        drawingID = args[i + 1];
+    const QString drawingID = command.drawingID;
     // Dialogs attach to the active window, so a load problem found while the
     // window is built is still shown once it is up.
     Dialogs::setShared(std::make_unique<WidgetDialogs>());

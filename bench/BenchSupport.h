@@ -6,9 +6,37 @@
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace bench {
+
+// The reporter Google Benchmark's own flags ask for (--benchmark_format, colour), which also keeps
+// each benchmark's measured run so the program can set ours against the baseline afterwards. The
+// program's own lines go to stderr, so stdout holds only what the chosen format writes.
+class RecordingReporter : public benchmark::BenchmarkReporter {
+public:
+    RecordingReporter() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
+    bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        shown_->ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                runs_.insert_or_assign(run.benchmark_name(), run);
+    }
+    void Finalize() override { shown_->Finalize(); }
+    // The measured run of a benchmark by its full name; null when the filter left it out.
+    const Run* find(const std::string& name) const {
+        const auto it = runs_.find(name);
+        return it == runs_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> shown_;
+    std::map<std::string, Run> runs_;
+};
 
 // The literal composite: a fresh transparent layer with the scratch image
 // drawn over it at the stroke's opacity.

@@ -2,6 +2,7 @@
 // of it, is one maze of 3-pixel corridors: our one-pass walk against the
 // step-by-step walk as first described (linked pending points, re-pushed
 // neighbours, float blend, image <-> byte buffer conversions).
+#include "bench/BenchSupport.h"
 #include "platform/Log.h"
 #include "tests/tools/LiteralFloodFill.h"
 #include "tools/FloodFill.h"
@@ -98,7 +99,7 @@ bool sameRegion() {
         for (int x = 0; x < kWidth; ++x)
             filled += ours.qimage().pixel(x, y) != layer().qimage().pixel(x, y);
     const double share = double(filled) / (double(kWidth) * kHeight);
-    std::printf("bench_fill: region %ld pixels, %.1f%% of the layer\n", filled, share * 100);
+    std::fprintf(stderr, "bench_fill: region %ld pixels, %.1f%% of the layer\n", filled, share * 100);
     if (share < 0.5 || share > 0.7) {
         std::fprintf(stderr, "bench_fill: the maze does not cover about 60%% of the layer\n");
         return false;
@@ -107,19 +108,6 @@ bool sameRegion() {
 }
 
 // Prints the runs as usual and remembers each one's time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-    struct Times {
-        double real, cpu;
-    };
-    std::map<std::string, Times> times;
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -129,20 +117,20 @@ int main(int argc, char** argv) {
     if (!sameRegion())
         return 1;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = reporter.times.find("BM_FloodFill_Ours");
-    const auto literal = reporter.times.find("BM_FloodFill_Literal");
-    if (ours != reporter.times.end() && literal != reporter.times.end() && ours->second.real > 0 &&
-        ours->second.cpu > 0) {
+    const auto* ours = reporter.find("BM_FloodFill_Ours");
+    const auto* literal = reporter.find("BM_FloodFill_Literal");
+    if (ours && literal && ours->GetAdjustedRealTime() > 0 && ours->GetAdjustedCPUTime() > 0) {
         // Both run on one thread, so CPU time is the steadier measure on a shared machine.
-        const double ratio = literal->second.cpu / ours->second.cpu;
-        std::printf(
+        const double ratio = literal->GetAdjustedCPUTime() / ours->GetAdjustedCPUTime();
+        std::fprintf(
+            stderr,
             "bench_fill: literal %.2f ms, ours %.2f ms (CPU): ours is %.1fx faster (wall clock: %.1fx); "
             "target at least 10x%s\n",
-            literal->second.cpu, ours->second.cpu, ratio, literal->second.real / ours->second.real,
-            ratio < 10 ? ": BELOW TARGET" : "");
+            literal->GetAdjustedCPUTime(), ours->GetAdjustedCPUTime(), ratio,
+            literal->GetAdjustedRealTime() / ours->GetAdjustedRealTime(), ratio < 10 ? ": BELOW TARGET" : "");
     }
     return 0;
 }

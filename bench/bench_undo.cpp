@@ -4,6 +4,7 @@
 // against the literal push, which writes the step folder on the calling
 // thread and encodes every layer's PNG there. The step folders both leave
 // must be byte for byte the same.
+#include "bench/BenchSupport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/model/FolderWriteQueue.h"
 #include "canvas/model/LayerListArchive.h"
@@ -153,17 +154,6 @@ bool sameStepFolders() {
     return true;
 }
 
-// Prints the runs as usual and keeps each one's time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> msPerPush;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                msPerPush[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,15 +164,16 @@ int main(int argc, char** argv) {
     if (!sameStepFolders())
         return 1;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = reporter.msPerPush.find("BM_UndoPush_Ours/iterations:20/manual_time");
-    const auto literal = reporter.msPerPush.find("BM_UndoPush_Literal/iterations:3/manual_time");
-    if (ours == reporter.msPerPush.end() || literal == reporter.msPerPush.end())
+    const auto* ours = reporter.find("BM_UndoPush_Ours/iterations:20/manual_time");
+    const auto* literal = reporter.find("BM_UndoPush_Literal/iterations:3/manual_time");
+    if (!ours || !literal)
         return 0; // filtered run
-    const double ratio = literal->second / ours->second;
-    std::printf("UI-thread time per push: literal %.2f ms, ours %.3f ms, literal/ours = %.0fx%s\n",
-                literal->second, ours->second, ratio, ratio < kTarget ? ": BELOW TARGET" : "");
+    const double ratio = literal->GetAdjustedRealTime() / ours->GetAdjustedRealTime();
+    std::fprintf(stderr, "UI-thread time per push: literal %.2f ms, ours %.3f ms, literal/ours = %.0fx%s\n",
+                 literal->GetAdjustedRealTime(), ours->GetAdjustedRealTime(), ratio,
+                 ratio < kTarget ? ": BELOW TARGET" : "");
     return ratio < kTarget ? 1 : 0;
 }

@@ -66,6 +66,9 @@ public:
     std::shared_ptr<WBDrawingLayer> activeLayer() const;
     // Inserts a new, named layer at the top and makes it active.
     void addNewLayer();
+    // The toolbar's "add layer": a new layer at the top, recorded as an undo step like every
+    // other layer change (refused in resize mode and while a fill computes).
+    void addLayerTapped();
     // Keeps the container's subviews in reverse list order.
     void restackLayerViews();
 
@@ -170,11 +173,24 @@ public:
     void cancelDrawingTapped();
     void deleteDrawingTapped();
     void cancelChanges();
+    // Closing the design from the window (or starting another): whether there is anything to
+    // lose, a save that reports to nobody (false, with the failure shown, when it did not
+    // happen), and a discard that leaves the design as last saved: a new design never saved
+    // leaves no folder, and the history and auto-save go. Both wait for a running fill first.
+    bool hasUnsavedChanges() const { return changedSinceSaved; }
+    bool saveBeforeClosing();
+    void discardBeforeClosing();
+    // Runs queued work, input excepted, until a running bucket fill has landed.
+    void waitForRunningFill();
+    // The title the user typed; a change counts as unsaved work.
+    void setDrawingTitle(const std::optional<QString>& title);
     void clearCacheTemp();
     void removeSubViewsOfView(View* view);
     QString drawingID;
     std::optional<QString> drawingTitle;
     bool isNewDrawing = false;
+    bool everSaved = false;         // saved by this canvas at least once
+    bool changedSinceSaved = false; // changed since opened or last saved
     bool isClearingCash = false;
     WBDrawingViewControllerDelegate* delegate = nullptr; // not owned
     QStringList loadWarnings; // what the last open could not read (shown to the user)
@@ -315,6 +331,7 @@ private:
     void showExportResult(const QString& path);
     void exportToFile(const Image& image, const char* format, const QString& proposedName);
 
-    bool ignoringSequence_ = false;                            // refused at its begin (a fill was running)
+    bool listRefused_ = false;      // the opened folder's layer list is there but was refused
+    bool ignoringSequence_ = false; // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
 };

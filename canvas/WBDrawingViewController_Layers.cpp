@@ -47,6 +47,13 @@ void WBDrawingViewController::addNewLayer() {
     stateChanged();
 }
 
+void WBDrawingViewController::addLayerTapped() {
+    if (isResizeModeOn() || refuseWhileFilling())
+        return;
+    addNewLayer();
+    addDrawingToUndoStack();
+}
+
 void WBDrawingViewController::restackLayerViews() {
     // layers[0] is the top: its view must be the front-most subview.
     std::size_t index = 0;
@@ -123,6 +130,7 @@ void WBDrawingViewController::viewControllerDidMoveLayerToIndex(WBLayersViewCont
     auto wasActive = layerShownAtStackIndex(activeLayerIndex);
     restackLayerViews();
     keepActiveLayer(wasActive);
+    changedSinceSaved = true;
     stateChanged();
 }
 
@@ -136,9 +144,11 @@ void WBDrawingViewController::viewControllerDidActivateLayer(WBLayersViewControl
 void WBDrawingViewController::viewControllerDidChangeLayerVisibility(WBLayersViewController*,
                                                                      const Layer& layer) {
     setupLayerVisibility(layer);
+    changedSinceSaved = true; // no undo step, but still something a close must not drop
 }
 
 void WBDrawingViewController::viewControllerDidChangeLayerTransparency(WBLayersViewController*,
                                                                        const Layer& layer) {
     setupLayerVisibility(layer);
+    changedSinceSaved = true;
 }

@@ -11,6 +11,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Uuid.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <cmath>
 
 namespace {
@@ -76,7 +78,18 @@ void WBDrawingViewController::initializeDrawing() {
     FolderWriteQueue::waitForAll(); // an auto-save or step of an earlier canvas may still be writing
     if (!drawingID.isEmpty())
         loadDrawingFromID();
-    else
+    if (!drawingID.isEmpty() && listRefused_) {
+        // Its layer list is there but cannot be read (damaged, or beyond what the reader takes):
+        // showing an empty stack under its id would let a save write that over the whole design.
+        loadWarnings << QString("The drawing \"%1\" was not opened and is left as it is on disk; a new "
+                                "drawing was started instead.")
+                            .arg(drawingID);
+        layers.clear();
+        layerContainerView->removeAllSubviews();
+        drawingTitle.reset();
+        drawingID.clear();
+    }
+    if (drawingID.isEmpty())
         initializeNewDrawing();
     if (layers.empty())
         addNewLayer(); // a design without readable layers still gets one to draw on
@@ -86,6 +99,7 @@ void WBDrawingViewController::initializeDrawing() {
     // version an interrupted save was recovered from) are gone.
     resetUndoStack();
     addDrawingToUndoStack();
+    changedSinceSaved = false; // step 0 is the design as opened
     stateChanged();
     if (!loadWarnings.isEmpty())
         Dialogs::shared().alert(kLoadProblemsTitle, loadWarnings.join('\n'), {kOk}, [](const QString&) {});
@@ -107,6 +121,7 @@ void WBDrawingViewController::loadDrawingLayers(const QString& folder) {
     DrawingFolder::ReadResult r =
         DrawingFolder::read(folder, DrawingFolder::Recovery::Repair, Screen::mainScale());
     loadWarnings << r.warnings;
+    listRefused_ = !r.ok && QFileInfo::exists(folder + '/' + QLatin1String(DrawingFolder::kLayersFileName));
     if (!r.ok) {
         Log::write(QString("could not load \"%1\": %2").arg(folder, r.error));
         loadWarnings << QString("The layers could not be read: %1.").arg(r.error);
@@ -210,11 +225,16 @@ void WBDrawingViewController::deleteAutoSave() {
 // --- User commands -------------------------------------------------------------
 
 void WBDrawingViewController::saveDrawingTapped() {
+    // A fill still computing would be missing from the saved design.
+    if (refuseWhileFilling())
+        return;
     if (!saveCurrentDrawing()) {
         // The canvas stays open with the user's work instead of reporting a save that did not happen.
         Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
         return;
     }
+    everSaved = true;
+    changedSinceSaved = false;
     if (delegate)
         delegate->viewControllerDidSaveDrawing(this);
     Scheduler::shared().after(kTeardownAfterSave, whileAlive([this] { clearCacheTemp(); }));
@@ -222,6 +242,8 @@ void WBDrawingViewController::saveDrawingTapped() {
 }
 
 void WBDrawingViewController::cancelDrawingTapped() {
+    if (refuseWhileFilling())
+        return;
     // The tablet sheet's extra "Cancel" and the cancel button do the same: nothing.
     Dialogs::shared().alert(kCancelQuestion, QString(), {kYes, kCancel},
                             answerWhileAlive(*this, [this](const QString& b) {
@@ -231,7 +253,11 @@ void WBDrawingViewController::cancelDrawingTapped() {
 }
 
 void WBDrawingViewController::cancelChanges() {
-    if (isNewDrawing)
+    if (refuseWhileFilling())
+        return;
+    // Only a design that was never saved goes: a new design saved from this canvas is the
+    // user's work on disk.
+    if (isNewDrawing && !everSaved)
         deleteCurrentDrawing();
     if (delegate)
         delegate->viewControllerDidCancelDrawing(this);
@@ -240,11 +266,15 @@ void WBDrawingViewController::cancelChanges() {
 }
 
 void WBDrawingViewController::deleteDrawingTapped() {
+    if (refuseWhileFilling())
+        return;
     Dialogs::shared().alert(kDeleteQuestion, QString(), {kDeleteDrawing, kCancel},
                             answerWhileAlive(*this, [this](const QString& b) {
                                 if (b != kDeleteDrawing)
                                     return;
                                 MainQueue::post(whileAlive([this] {
+                                    if (refuseWhileFilling())
+                                        return;
                                     deleteCurrentDrawing();
                                     if (delegate)
                                         delegate->viewControllerDidDeleteDrawing(this);
@@ -253,6 +283,46 @@ void WBDrawingViewController::deleteDrawingTapped() {
                                     deleteAutoSave();
                                 }));
                             }));
+}
+
+// --- Closing from the window ------------------------------------------------------
+
+void WBDrawingViewController::waitForRunningFill() {
+    // The fill's notice stays up meanwhile; input waits until the fill has landed.
+    while (isFilling())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool WBDrawingViewController::saveBeforeClosing() {
+    waitForRunningFill();
+    if (isResizeModeOn())
+        resizeTapped(); // the moved layer is written back (and recorded) before it is saved
+    if (!saveCurrentDrawing()) {
+        Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
+        return false;
+    }
+    everSaved = true;
+    changedSinceSaved = false;
+    deleteAutoSave();
+    return true;
+}
+
+void WBDrawingViewController::discardBeforeClosing() {
+    waitForRunningFill();
+    if (isNewDrawing && !everSaved)
+        deleteCurrentDrawing();
+    else
+        deletePersistedUndoCopies();
+    deleteAutoSave();
+    changedSinceSaved = false;
+}
+
+void WBDrawingViewController::setDrawingTitle(const std::optional<QString>& title) {
+    if (title == drawingTitle)
+        return;
+    drawingTitle = title;
+    changedSinceSaved = true;
+    stateChanged();
 }
 
 // --- Teardown ------------------------------------------------------------------

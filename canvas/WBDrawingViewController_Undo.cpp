@@ -37,6 +37,7 @@ void WBDrawingViewController::addDrawingToUndoStack() {
     undoHistory.deleteStep(n + 1);
     Log::write(QString::asprintf("deleted undo step %d", n + 1));
     ++undoPushCount;
+    changedSinceSaved = true;
     stateChanged();
 }
 
@@ -55,21 +56,32 @@ bool WBDrawingViewController::loadImageFromUndoStack() {
 void WBDrawingViewController::undoDrawingStep() {
     if (undoStackLocation <= 0)
         return;
+    const int from = undoStackLocation;
     --undoStackLocation;
+    // A step whose write failed is passed over: it has no folder to come back to.
+    while (undoStackLocation > 0 && undoHistory.isUnwritten(undoStackLocation))
+        --undoStackLocation;
     // Step 0 is loaded like any other, also for a new design: emptying the
     // active layer instead would keep layers added since and lose the wrong
     // layer's pixels when another layer is active.
     if (!loadImageFromUndoStack())
-        ++undoStackLocation;
+        undoStackLocation = from;
+    else
+        changedSinceSaved = true;
     stateChanged();
 }
 
 void WBDrawingViewController::redoDrawingStep() {
     if (undoStackLocation >= undoStackCount - 1)
         return;
+    const int from = undoStackLocation;
     ++undoStackLocation;
-    if (!loadImageFromUndoStack())
-        --undoStackLocation;
+    while (undoStackLocation < undoStackCount - 1 && undoHistory.isUnwritten(undoStackLocation))
+        ++undoStackLocation;
+    if (undoHistory.isUnwritten(undoStackLocation) || !loadImageFromUndoStack())
+        undoStackLocation = from;
+    else
+        changedSinceSaved = true;
     stateChanged();
 }
 

@@ -43,7 +43,8 @@ Image WBBrushTool::preparedTemplate(const Image& pattern, bool colourable, const
         return {};
     const QSize size = pattern.pixelSize();
     QImage prepared(size, QImage::Format_ARGB32_Premultiplied);
-    // A new QImage holds whatever the memory held; a semi-transparent colour blended over it would let that show.
+    // A new QImage holds whatever the memory held; a semi-transparent colour blended over it would let that
+    // show.
     prepared.fill(Qt::transparent);
     {
         QPainter p(&prepared);

@@ -17,6 +17,14 @@
 
 namespace {
 std::function<void(const QString&)> g_hook;
+std::function<bool(const QString&)> g_failWrite;
+
+bool writeMustFail(const QString& path) {
+    if (!g_failWrite || !g_failWrite(path))
+        return false;
+    Log::write(QString("could not write \"%1\": no space left on device").arg(path));
+    return true;
+}
 
 void step(const QString& what) {
     if (g_hook)
@@ -180,17 +188,64 @@ QString layerImagePath(const QString& folder, const QString& layerID) {
     return folder + '/' + layerID + ".png";
 }
 
-bool isComplete(const QString& folder) {
+namespace {
+std::optional<WBDrawingLayerList> readLayerList(const QString& folder) {
     QString problem;
     const auto data = readSmallFile(fileIn(folder, kLayersFileName), kMaxLayerListBytes, &problem);
-    return data && LayerListArchive::decode(*data).ok;
+    if (!data)
+        return std::nullopt;
+    LayerListArchive::DecodeResult decoded = LayerListArchive::decode(*data);
+    if (!decoded.ok)
+        return std::nullopt;
+    return std::move(decoded.layers);
+}
+
+// Every picture of a listed layer decodes; with everyLayer, every listed layer also has one.
+bool picturesDecode(const QString& folder, const WBDrawingLayerList& layers, bool everyLayer) {
+    for (const auto& layer : layers) {
+        const QString path = layerImagePath(folder, layer->layerID);
+        if (path.isEmpty())
+            continue; // skipped by the reader anyway
+        if (!exists(path)) {
+            if (everyLayer)
+                return false;
+            continue;
+        }
+        QSize size;
+        QString why;
+        if (readLayerImage(path, &size, &why).isNull())
+            return false;
+    }
+    return true;
+}
+
+// A write of the folder was going on (its "_bak" twin is there). The folder wins only when that
+// write finished: its list reads and every layer it lists has a picture that decodes, since a
+// writer may put the list down before the pictures. Otherwise a complete twin wins, and so does
+// any twin when the folder has no readable list at all.
+bool twinWins(const QString& folder) {
+    const QString bak = bakTwin(folder);
+    if (bak.isEmpty() || !QFileInfo(bak).isDir())
+        return false;
+    const auto layers = readLayerList(folder);
+    if (!layers)
+        return true;
+    if (picturesDecode(folder, *layers, true))
+        return false;
+    return isComplete(bak);
+}
+} // namespace
+
+bool isComplete(const QString& folder) {
+    const auto layers = readLayerList(folder);
+    return layers && picturesDecode(folder, *layers, false);
 }
 
 void recover(const QString& folder) {
     const QString bak = bakTwin(folder);
     if (bak.isEmpty() || !QFileInfo(bak).isDir())
         return;
-    if (isComplete(folder)) {
+    if (!twinWins(folder)) {
         removeFolder(bak);
         return;
     }
@@ -228,7 +283,7 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
     QString source = folder;
     if (recovery == Recovery::Repair) {
         recover(folder);
-    } else if (QFileInfo(bakTwin(folder)).isDir() && !isComplete(folder)) {
+    } else if (twinWins(folder)) {
         source = bakTwin(folder);
         r.warnings << "A save was interrupted; the version from before it is shown.";
     }
@@ -314,6 +369,8 @@ bool commitAtomically(QSaveFile& f, const QString& path) {
 } // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (writeMustFail(path))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
@@ -323,7 +380,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeImageAtomically(const QString& path, const Image& image, const char* format) {
-    if (image.isNull())
+    if (image.isNull() || writeMustFail(path))
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -428,6 +485,10 @@ bool restoreAutoSave(const QString& name) {
 
 void setFileOperationHook(std::function<void(const QString&)> hook) {
     g_hook = std::move(hook);
+}
+
+void setWriteFailureHook(std::function<bool(const QString&)> hook) {
+    g_failWrite = std::move(hook);
 }
 
 } // namespace DrawingFolder

@@ -73,10 +73,11 @@ ReadResult read(const QString& folder, Recovery recovery = Recovery::Repair, dou
 // The folder's "title.txt" as UTF-8; absent when missing or unreadable (then
 // with a warning).
 std::optional<QString> readTitle(const QString& folder, QStringList* warnings);
-// The folder holds a readable layer list (what a finished write leaves).
+// The folder holds a readable layer list, and every layer picture in it decodes.
 bool isComplete(const QString& folder);
-// Settles an interrupted write: keeps the folder when it is complete and
-// removes its twin, otherwise puts the twin back in its place.
+// Settles an interrupted write: keeps the folder when that write finished
+// (the list reads and every layer it lists has a picture that decodes) and
+// removes its twin; otherwise a complete twin is put back in its place.
 void recover(const QString& folder);
 
 // --- Writing -----------------------------------------------------------------
@@ -118,4 +119,7 @@ bool restoreAutoSave(const QString& name);
 // Called after every file-system step of a write (tests stop a write there to
 // check that an interrupted write always leaves a loadable design).
 void setFileOperationHook(std::function<void(const QString& step)> hook);
+// Makes the writes of files for which the hook answers true fail as on a full disk (tests of the
+// failure paths; the machine's own user cannot be denied a write when it is root).
+void setWriteFailureHook(std::function<bool(const QString& path)> hook);
 } // namespace DrawingFolder

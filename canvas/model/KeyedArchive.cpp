@@ -26,12 +26,14 @@ QByteArray utf8WithoutNul(const QString& s) {
     return bytes;
 }
 
+// Read with its stored length: the library's copying getter asserts (and so aborts the program)
+// when a string holds a NUL character, as a damaged or hostile file's may.
 QString stringValue(plist_t node) {
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    const QString s = QString::fromUtf8(value);
-    std::free(value);
-    return s;
+    uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    if (!value || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+        return {};
+    return QString::fromUtf8(value, qsizetype(length));
 }
 
 bool isString(plist_t node, const char* text) {

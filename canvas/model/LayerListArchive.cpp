@@ -48,13 +48,11 @@ public:
         const Decoded<qsizetype> count = r_.arrayCount(root_);
         if (!count.ok())
             return fail(QStringLiteral("the layer list is %1").arg(count.problem));
-        qsizetype n = count.value;
-        if (n > LayerListArchive::kMaxLayers) {
-            warn(QStringLiteral("Only the first %1 of %2 layers were read.")
-                     .arg(LayerListArchive::kMaxLayers)
-                     .arg(n));
-            n = LayerListArchive::kMaxLayers;
-        }
+        const qsizetype n = count.value;
+        if (n > LayerListArchive::kMaxLayers)
+            return fail(QStringLiteral("the design has %1 layers; at most %2 can be opened")
+                            .arg(n)
+                            .arg(LayerListArchive::kMaxLayers));
         result_.ok = true;
         for (qsizetype i = 0; i < n && result_.ok; ++i)
             readElement(i);
@@ -124,11 +122,16 @@ private:
         seenIds_.insert(id->toUpper());
         layer->layerID = *id;
 
-        const std::optional<QString> name = readString(e, "layerName", &problem);
+        std::optional<QString> name = readString(e, "layerName", &problem);
         if (!result_.ok)
             return;
         if (!problem.isEmpty())
             damaged(i, QStringLiteral("its name"), problem, QStringLiteral("no name"));
+        // A NUL inside a name would cut it short in C strings (and in what we write back).
+        if (name && name->contains(QChar(0))) {
+            name->remove(QChar(0));
+            warn(QStringLiteral("Layer %1: its name holds a NUL character, which was left out.").arg(i + 1));
+        }
         layer->layerName = name.value_or(QString());
 
         // Absent keys keep the format's meaning (the platform's decoder answers NO and 0).

@@ -9,8 +9,11 @@
 // "transparency" (32-bit integer).
 namespace LayerListArchive {
 
-// At most this many layers are read from one file; no design comes near it.
-constexpr qsizetype kMaxLayers = 1000;
+// A list of more layers than this is refused whole (never read in part, so a part can never be
+// saved back over the rest). Far above any real design, and within what the file checks allow
+// anyway: a layer takes at least three objects and eleven references of the file, which may hold
+// 100,000 objects and 250,000 references (BinaryPlistCheck::Limits).
+constexpr qsizetype kMaxLayers = 10000;
 
 // The bytes of "layers.txt" for these layers (top layer first, as in the list).
 QByteArray encode(const WBDrawingLayerList& layers);

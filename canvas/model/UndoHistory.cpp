@@ -7,7 +7,8 @@
 #include <QtCore/QFileInfo>
 
 UndoHistory::UndoHistory()
-    : reuse_(std::make_shared<DrawingFolder::PngReuse>()), alive_(std::make_shared<int>(0)) {}
+    : reuse_(std::make_shared<DrawingFolder::PngReuse>()),
+      unwritten_(std::make_shared<std::pair<QMutex, QSet<int>>>()), alive_(std::make_shared<int>(0)) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -37,14 +38,28 @@ void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void
         MainQueue::post(std::move(report));
         return;
     }
-    lastJob_[step] = FolderWriteQueue::post(
-        [folder, design = std::move(design), reuse = reuse_, report = std::move(report)]() mutable {
-            QDir().mkpath(QFileInfo(folder).path());
-            if (!DrawingFolder::write(folder, design, Image(), reuse.get()))
-                Log::write(QString("undo step \"%1\" could not be written").arg(folder));
-            design = {}; // let the pixels go before the user-interface thread hears back
-            MainQueue::post(std::move(report));
-        });
+    lastJob_[step] = FolderWriteQueue::post([step, folder, design = std::move(design), reuse = reuse_,
+                                             unwritten = unwritten_, report = std::move(report)]() mutable {
+        QDir().mkpath(QFileInfo(folder).path());
+        // Whatever the folder holds is another moment of the design (a branch undone and
+        // replaced): it goes first, so a failed write leaves no folder rather than that one.
+        DrawingFolder::removeFolder(folder);
+        DrawingFolder::removeFolder(DrawingFolder::bakTwin(folder));
+        const bool ok = DrawingFolder::write(folder, design, Image(), reuse.get());
+        if (!ok) {
+            Log::write(QString("undo step \"%1\" could not be written").arg(folder));
+            DrawingFolder::removeFolder(folder);
+        }
+        {
+            QMutexLocker lock(&unwritten->first);
+            if (ok)
+                unwritten->second.remove(step);
+            else
+                unwritten->second.insert(step);
+        }
+        design = {}; // let the pixels go before the user-interface thread hears back
+        MainQueue::post(std::move(report));
+    });
 }
 
 void UndoHistory::deleteStep(int step) {
@@ -60,9 +75,20 @@ void UndoHistory::deleteStep(int step) {
 void UndoHistory::deleteAll() {
     FolderWriteQueue::waitForAll();
     lastJob_.clear();
+    {
+        QMutexLocker lock(&unwritten_->first);
+        unwritten_->second.clear();
+    }
     reuse_->clear();
     if (!dir_.isEmpty())
         DrawingFolder::removeFolder(dir_);
+}
+
+bool UndoHistory::isUnwritten(int step) {
+    if (auto it = lastJob_.find(step); it != lastJob_.end())
+        FolderWriteQueue::waitFor(it->second);
+    QMutexLocker lock(&unwritten_->first);
+    return unwritten_->second.contains(step);
 }
 
 DrawingFolder::ReadResult UndoHistory::readStep(int step, double imageScale) {

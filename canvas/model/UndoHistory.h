@@ -3,6 +3,8 @@
 #include "canvas/model/DrawingSnapshot.h"
 #include "canvas/model/FolderWriteQueue.h"
 
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <functional>
 #include <map>
@@ -38,11 +40,17 @@ public:
     DrawingFolder::ReadResult readStep(int step, double imageScale);
     // Step writes not yet reported back to the user-interface thread.
     int pendingWrites() const { return pending_; }
+    // The step's last write failed (waits for a pending write first). Such a step has no folder:
+    // a failed write never leaves behind what the folder held before, which after an undo and a
+    // new stroke is a step of the abandoned branch.
+    bool isUnwritten(int step);
 
 private:
     QString dir_;
     std::map<int, FolderWriteQueue::Ticket> lastJob_; // per step, the last write or removal queued
     std::shared_ptr<DrawingFolder::PngReuse> reuse_;
+    // Steps whose last write failed; filled by the write queue, read after waiting for it.
+    std::shared_ptr<std::pair<QMutex, QSet<int>>> unwritten_;
     std::shared_ptr<int> alive_;
     int pending_ = 0;
 };

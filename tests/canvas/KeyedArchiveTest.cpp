@@ -377,6 +377,12 @@ TEST(LayerListArchive, HandMadeArchives) {
              set(object(t, 2), "layerName", Uid{300, 2});
          },
          true, " 10 | Bottom hidden 20", "past the end"},
+        {"UTF-16 name holding U+0000",
+         [](Node& t) { object(t, 4) = QString::fromUtf8("Ébauche – ") + QChar(0); }, true,
+         "Ébauche –  10 | Bottom hidden 20", "NUL"},
+        {"ASCII name holding a NUL byte (the library ends it there)",
+         [](Node& t) { object(t, 4) = QString("To") + QChar(0) + QString("p"); }, true,
+         "To 10 | Bottom hidden 20", ""},
         {"name of a wrong string class",
          [](Node& t) {
              object(t, 4) = Dict{{"$class", Uid{10}}, {"NS.string", "Top"}};
@@ -389,6 +395,8 @@ TEST(LayerListArchive, HandMadeArchives) {
          "\"../../etc\""},
         {"id with a control character", [](Node& t) { object(t, 3) = QString("AAAA\nBBBB"); }, true,
          "Bottom hidden 20", "\"AAAA?BBBB\""},
+        {"id holding a NUL byte (the library ends it there)",
+         [](Node& t) { object(t, 3) = QString(kIdA) + QChar(0) + QString("x"); }, true, both, ""},
         {"no id", [](Node& t) { remove(object(t, 2), "layerID"); }, true, "Bottom hidden 20", "has no id"},
         {"nil id", [](Node& t) { set(object(t, 2), "layerID", Uid{0}); }, true, "Bottom hidden 20",
          "has no id"},
@@ -510,13 +518,7 @@ TEST(LayerListArchive, BrokenBinaryPropertyListsAreRejected) {
 }
 
 TEST(LayerListArchive, SizeLimitsHold) {
-    // More layers than any design has: the first kMaxLayers are read, with a warning.
-    const auto many = makeLayers(std::vector<std::tuple<QString, bool, int>>(1001, {"x", true, 0}));
-    const auto r = decode(encode(many));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.layers.size(), size_t(LayerListArchive::kMaxLayers));
-    EXPECT_EQ(r.warnings, QStringList{"Only the first 1000 of 1001 layers were read."});
-
+    // (Lists of many layers: LargeListsAreReadWholeOrRefusedWhole.)
     // An object table of 100001 entries, all the same string.
     {
         bp::Writer w;
@@ -554,5 +556,38 @@ TEST(LayerListArchive, SizeLimitsHold) {
         bp::Writer w;
         w.add(bp::countHead(0xA, 1), {0});
         EXPECT_FALSE(decode(w.build(0)).ok);
+    }
+}
+
+// Large designs: every layer comes back; a list beyond the reader's limit is refused whole, never
+// opened in part (a part saved back would delete the other layers' pictures).
+TEST(LayerListArchive, LargeListsAreReadWholeOrRefusedWhole) {
+    struct Case {
+        qsizetype layers;
+        bool ok;
+    } cases[] = {
+        {1001, true}, {LayerListArchive::kMaxLayers, true}, {LayerListArchive::kMaxLayers + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layers);
+        WBDrawingLayerList layers;
+        for (qsizetype i = 0; i < c.layers; ++i) {
+            auto l = std::make_shared<WBDrawingLayer>();
+            l->layerID = Uuid::makeString();
+            l->layerName = QString("Layer %1").arg(i);
+            l->transparency = int(i % 101);
+            layers.push_back(l);
+        }
+        LogCapture quiet;
+        const auto r = decode(encode(layers));
+        EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+        EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join('\n').toStdString();
+        if (c.ok) {
+            ASSERT_EQ(r.layers.size(), layers.size());
+            EXPECT_EQ(r.layers.back()->layerID, layers.back()->layerID);
+            EXPECT_EQ(r.layers.back()->layerName, layers.back()->layerName);
+        } else {
+            EXPECT_TRUE(r.layers.empty());
+            EXPECT_TRUE(r.error.contains(QString::number(c.layers))) << r.error.toStdString();
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "canvas/VisibleDrawingRect.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
+#include "canvas/model/LayerListArchive.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
@@ -301,4 +302,31 @@ TEST(StorageFlow, AutoSaveWritesACompleteBackupThatDeletingCannotRace) {
     c->deleteAutoSave();
     MainQueue::drain();
     EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
+// A design the reader refuses (here: more layers than it opens) is never shown in part, so saving
+// cannot write the part back over it: the canvas opens a new design and says why.
+TEST(StorageFlow, ADesignOverTheLayerLimitIsRefusedWholeAndNeverSavedBack) {
+    TestEnv env;
+    ScriptedDialogs& dialogs = scriptedDialogs();
+    DrawingSnapshot big;
+    for (qsizetype i = 0; i <= LayerListArchive::kMaxLayers; ++i)
+        big.layers.push_back(layer(Uuid::makeString(), QString("Layer %1").arg(i)));
+    big.images.resize(big.layers.size());
+    big.layers[0] = designA().layers[0];
+    big.images[0] = picture(1);
+    ASSERT_TRUE(DrawingFolder::write(folder(), big, Image()));
+    const QByteArray list = fileBytes(folder() + "/layers.txt");
+
+    auto c = openCanvas(kId);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown()[0].message.contains(QString::number(big.layers.size())))
+        << dialogs.shown()[0].message.toStdString();
+    EXPECT_NE(c->drawingID, kId);
+    EXPECT_EQ(c->layers.size(), 1u);
+    stroke(*c, 300);
+    c->saveDrawingTapped();
+    MainQueue::drain();
+    EXPECT_EQ(fileBytes(folder() + "/layers.txt"), list);
+    EXPECT_TRUE(QFileInfo::exists(folder() + '/' + designA().layers[0]->layerID + ".png"));
 }

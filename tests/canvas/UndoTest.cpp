@@ -196,3 +196,41 @@ TEST(Undo, WritesFinishingAfterTheCanvasIsGoneAreHarmless) {
     MainQueue::drain();
     EXPECT_EQ(entries(undo), QStringList({"0", "1", "2", "3"}));
 }
+
+// A step whose write fails is never replaced by the folder of that number
+// from before the user branched: undo and redo pass over it.
+TEST(Undo, AFailedStepWriteNeverBringsBackAnAbandonedBranch) {
+    struct Case {
+        const char* name;
+        std::string after; // played once the failed step is on screen
+        int location;
+        int shownStep; // what the canvas must show, by the step that recorded it
+    } cases[] = {
+        {"undo from the failed step", "U", 1, 1},
+        {"undo, then redo cannot reach it", "UR", 1, 1},
+        {"a stroke after it, then undo passes over it", "SU", 1, 1},
+        {"a stroke after it, undo, redo comes back", "SUR", 3, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestEnv env;
+        auto canvas = openDesign(false);
+        Played run = play(*canvas, "SSSUU"); // steps 0-3 on disk, step 1 on screen
+        MainQueue::drain();
+        const QString failing = canvas->undoHistory.stepDirectory(2) + "/";
+        DrawingFolder::setWriteFailureHook(
+            [failing](const QString& path) { return path.startsWith(failing); });
+        const Played branch = play(*canvas, "S"); // the new step 2 cannot be written
+        MainQueue::drain();
+        DrawingFolder::setWriteFailureHook(nullptr);
+        ASSERT_EQ(canvas->undoStackLocation, 2);
+        run.stepStacks[2] = branch.stepStacks.at(2);
+        const Played later = play(*canvas, k.after);
+        for (const auto& [step, stack] : later.stepStacks)
+            if (step > 2)
+                run.stepStacks[step] = stack;
+        MainQueue::drain();
+        EXPECT_EQ(canvas->undoStackLocation, k.location);
+        EXPECT_EQ(stackText(*canvas), run.stepStacks.at(k.shownStep));
+    }
+}

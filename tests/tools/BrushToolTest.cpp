@@ -176,7 +176,8 @@ TEST_F(BrushTool, EndingWhereTheLastMoveWasStampsThatPlaceTwice) {
 }
 
 TEST_F(BrushTool, AColourableStampWithASemiTransparentColourIsExactWhateverTheMemoryHeld) {
-    // A pattern with an opaque left half and a clear right half, its own size as the width so nothing is resampled.
+    // A pattern with an opaque left half and a clear right half, its own size as the width so nothing is
+    // resampled.
     QImage pattern(64, 64, QImage::Format_ARGB32_Premultiplied);
     pattern.fill(Qt::transparent);
     QPainter(&pattern).fillRect(0, 0, 32, 64, Qt::black);
@@ -199,7 +200,7 @@ TEST_F(BrushTool, AColourableStampWithASemiTransparentColourIsExactWhateverTheMe
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 ASSERT_EQ(stamp.pixel(x, y), x < 32 ? inside : 0u)
-                    << c.colour.name(QColor::HexArgb).toStdString() << " garbage " << std::hex << c.heapGarbage
-                    << " at " << std::dec << x << "," << y;
+                    << c.colour.name(QColor::HexArgb).toStdString() << " garbage " << std::hex
+                    << c.heapGarbage << " at " << std::dec << x << "," << y;
     }
 }
