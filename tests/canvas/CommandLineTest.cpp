@@ -174,65 +174,65 @@ TEST_F(CommandLine, ExportSizesAndPdf) {
     ASSERT_EQ(posterly({"export", folder, pdf}).exitCode, 0);
     EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
     EXPECT_EQ(posterly({"export", folder, pdf, "--size"}).exitCode, 2);
+}
 
-    // The options every command-line program answers, and mistakes: nothing opens a window or makes a
-    // design folder, help and version go to stdout, a mistake prints the usage to stderr.
-    TEST_F(CommandLine, HelpVersionAndMistakes) {
-        struct Case {
-            QStringList args;
-            int exitCode;
-            const char* out; // what stdout holds ("" = nothing)
-            const char* err; // what stderr holds ("" = nothing)
-        } cases[] = {
-            {{"--help"}, 0, "Usage: posterly", ""},
-            {{"-h"}, 0, "Usage: posterly", ""},
-            {{"--version"}, 0, "posterly ", ""},
-            {{"-v"}, 0, "posterly ", ""},
-            {{"--no-such-option"}, 2, "", "Usage: posterly"},
-            {{"frobnicate"}, 2, "", "Usage: posterly"},
-            {{"info", "--no-such-option", "x"}, 2, "", "Usage: posterly"},
-            {{"info", "a", "b"}, 2, "", "Usage: posterly"},
-            {{"--drawing"}, 2, "", "Usage: posterly"},
-        };
-        const QString home = env.documents() + "/home";
-        const QString documents = env.documents() + "/docs";
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.args.join(' ').toStdString());
-            const posterly_process::Result r =
-                posterly_process::run(c.args, {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data",
-                                               "POSTERLY_DOCUMENTS=" + documents});
-            ASSERT_TRUE(r.finished) << r.err.toStdString();
-            EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-            EXPECT_EQ(r.out.isEmpty(), !*c.out) << r.out.toStdString();
-            EXPECT_TRUE(r.out.contains(c.out)) << r.out.toStdString();
-            EXPECT_EQ(r.err.isEmpty(), !*c.err) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(documents + "/drawings"));
-        }
-        // The usage names the commands and what `info` prints.
-        const QByteArray help = posterly_process::run({"--help"}).out;
-        for (const char* word : {"info", "export", "--drawing", "title", "layers", "warnings"})
-            EXPECT_TRUE(help.contains(word)) << word;
+// The options every command-line program answers, and mistakes: nothing opens a window or makes a
+// design folder, help and version go to stdout, a mistake prints the usage to stderr.
+TEST_F(CommandLine, HelpVersionAndMistakes) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* out; // what stdout holds ("" = nothing)
+        const char* err; // what stderr holds ("" = nothing)
+    } cases[] = {
+        {{"--help"}, 0, "Usage: posterly", ""},
+        {{"-h"}, 0, "Usage: posterly", ""},
+        {{"--version"}, 0, "posterly ", ""},
+        {{"-v"}, 0, "posterly ", ""},
+        {{"--no-such-option"}, 2, "", "Usage: posterly"},
+        {{"frobnicate"}, 2, "", "Usage: posterly"},
+        {{"info", "--no-such-option", "x"}, 2, "", "Usage: posterly"},
+        {{"info", "a", "b"}, 2, "", "Usage: posterly"},
+        {{"--drawing"}, 2, "", "Usage: posterly"},
+    };
+    const QString home = env.documents() + "/home";
+    const QString documents = env.documents() + "/docs";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const posterly_process::Result r = posterly_process::run(
+            c.args, {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "POSTERLY_DOCUMENTS=" + documents});
+        ASSERT_TRUE(r.finished) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out.isEmpty(), !*c.out) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.out)) << r.out.toStdString();
+        EXPECT_EQ(r.err.isEmpty(), !*c.err) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(documents + "/drawings"));
     }
+    // The usage names the commands and what `info` prints.
+    const QByteArray help = posterly_process::run({"--help"}).out;
+    for (const char* word : {"info", "export", "--drawing", "title", "layers", "warnings"})
+        EXPECT_TRUE(help.contains(word)) << word;
+}
 
-    // "title" is the title file's text, "" for an empty file, and left out when the design has none.
-    TEST_F(CommandLine, InfoTitleIsTheTitleFileOrAbsent) {
-        struct Case {
-            std::optional<QString> title;
-        } cases[] = {{QString("Flyer")}, {QString("")}, {std::nullopt}};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.title.value_or("(none)").toStdString());
-            DrawingSnapshot d = designB();
-            d.title = c.title;
-            QDir(env.documents() + "/design").removeRecursively();
-            const Result r = posterly({"info", writeDesign(env, d)});
-            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-            const QJsonObject json = QJsonDocument::fromJson(r.out).object();
-            EXPECT_EQ(json.contains("title"), c.title.has_value()) << r.out.toStdString();
-            if (c.title) {
-                EXPECT_TRUE(json["title"].isString());
-                EXPECT_EQ(json["title"].toString(), *c.title);
-            }
-            EXPECT_FALSE(r.out.contains("null"));
+// "title" is the title file's text, "" for an empty file, and left out when the design has none.
+TEST_F(CommandLine, InfoTitleIsTheTitleFileOrAbsent) {
+    struct Case {
+        std::optional<QString> title;
+    } cases[] = {{QString("Flyer")}, {QString("")}, {std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.value_or("(none)").toStdString());
+        DrawingSnapshot d = designB();
+        d.title = c.title;
+        QDir(env.documents() + "/design").removeRecursively();
+        const Result r = posterly({"info", writeDesign(env, d)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(json.contains("title"), c.title.has_value()) << r.out.toStdString();
+        if (c.title) {
+            EXPECT_TRUE(json["title"].isString());
+            EXPECT_EQ(json["title"].toString(), *c.title);
         }
+        EXPECT_FALSE(r.out.contains("null"));
     }
+}
