@@ -1,5 +1,6 @@
 #include "app/CanvasWindow.h"
 
+#include "app/EffectsEntry.h"
 #include "app/LayersDock.h"
 #include "app/PanelSegues.h"
 #include "canvas/WBDrawingViewController.h"
@@ -88,11 +89,14 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
 }
 
 CanvasWindow::~CanvasWindow() {
+    if (effects_ && effects_->editor())
+        disconnect(effects_->editor(), nullptr, this, nullptr); // it goes with the window
     canvas_->setResponder(nullptr);
     canvas_->setRootView(nullptr);
 }
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
+    effects_.reset(); // an open editor belongs to the design that goes
     dismissPanel(); // its reports go to the design it was opened for
     if (controller_) {
         controller_->onStateChanged = nullptr;
@@ -112,6 +116,29 @@ void CanvasWindow::openDrawing(const QString& drawingID) {
     // The old canvas is still inside its own report; let it return first.
     MainQueue::post([this] { closing_.reset(); });
     refresh();
+}
+
+void CanvasWindow::openEffects() {
+    if (effects_ && effects_->editor())
+        return;
+    effects_ = std::make_unique<EffectsEntry>(*controller_);
+    effects_->onChanged = [this] { refresh(); };
+    effects_->onOpened = [this](QWidget* editor) {
+        // the design's commands wait while the editor covers the window
+        QList<QAction*> paused;
+        for (QAction* a : findChildren<QAction*>())
+            if (a->isEnabled()) {
+                a->setEnabled(false);
+                paused << a;
+            }
+        connect(editor, &QObject::destroyed, this, [this, paused] {
+            for (QAction* a : paused)
+                a->setEnabled(true);
+            refresh();
+            restoreFocus();
+        });
+    };
+    effects_->efxButtonPushed(this);
 }
 
 void CanvasWindow::buildToolbars() {
@@ -151,11 +178,12 @@ void CanvasWindow::buildToolbars() {
         file, "Move / Zoom", QKeySequence("Ctrl+T"), [this] { controller_->resizeTapped(); }, false);
     resize_->setCheckable(true);
     add(file, "Add layer", QKeySequence("Ctrl+Shift+N"), [this] { controller_->addLayerTapped(); });
+    add(file, "Effects", QKeySequence("Ctrl+E"), [this] { openEffects(); });
     file->addSeparator();
     add(file, "Import", QKeySequence("Ctrl+I"), [this] { controller_->importTapped(); });
     add(file, "Designs", QKeySequence("Ctrl+Shift+D"), [this] { controller_->openPremadeDesigns(); });
-    add(file, "Export", QKeySequence("Ctrl+E"), [this] { controller_->showExportPrompt(); });
-    add(file, "Share", QKeySequence("Ctrl+Shift+E"), [this] { controller_->shareTapped(); });
+    add(file, "Export", QKeySequence("Ctrl+Shift+E"), [this] { controller_->showExportPrompt(); });
+    add(file, "Share", QKeySequence("Ctrl+Alt+E"), [this] { controller_->shareTapped(); });
     auto* paste = new QAction("Paste picture", this);
     paste->setObjectName("Paste");
     paste->setShortcut(QKeySequence::Paste);

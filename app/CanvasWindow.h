@@ -11,6 +11,7 @@
 #include <memory>
 
 class CanvasWidget;
+class EffectsEntry;
 class LayersDock;
 class PictureDropFilter;
 class QAction;
@@ -53,6 +54,8 @@ private:
     // runs later, after Save or Discard, and not at all after Cancel.
     bool leaveDesign(std::function<void()> next);
     void buildToolbars();
+    // The effects editor over the window, on the design or the active layer.
+    void openEffects();
     void refresh();
     void openScreen(const QString& identifier);
     // Shows a panel as a popover next to the control it belongs to (tablets)
@@ -78,6 +81,7 @@ private:
     QAction* redo_ = nullptr;
     QAction* resize_ = nullptr;
     std::vector<QAction*> lockedInResize_;
+    std::unique_ptr<EffectsEntry> effects_;
     bool leaving_ = false; // the user has answered; the next close goes through
     QPointer<PanelPopover> popover_;
     std::map<QString, QAction*> segueActions_; // the control each panel is anchored to

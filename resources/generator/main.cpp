@@ -1,5 +1,6 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/PremadeDesigns.h"
+#include "resources/generator/EffectsArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     ok &= ToolbarArt::generate(out);
     ok &= BrushPatterns::generate(out);
     ok &= PremadeDesigns::generate(out);
+    ok &= EffectsArt::generate(out);
     ok &= PanelArt::generate(out);
     return ok ? 0 : 1;
 }

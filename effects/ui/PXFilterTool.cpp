@@ -1,0 +1,86 @@
+#include "effects/ui/PXFilterTool.h"
+
+#include "effects/EditorLayout.h"
+#include "effects/ImageUtility.h"
+#include "effects/PXFilterBase.h"
+#include "effects/ui/PXEditorWidgets.h"
+#include "effects/ui/PXImageEditor.h"
+#include "platform/Queues.h"
+#include "platform/Screen.h"
+
+void PXFilterTool::setup() {
+    PXImageEditorViewController* ed = editor();
+    originalImage_ = ed->originalImage();
+    menuScroll_ = new PXMenuStrip(ed);
+    const QRect frame = ed->menuFrame();
+    const auto strip = EditorLayout::filterStrip(EditorDevice::current());
+    // thumbnails come from one small cover-cropped copy
+    const double side = 50 * std::max(1.0, Screen::mainScale());
+    const Image thumbSource = ImageUtility::aspectFill(originalImage_, QSizeF(side, side));
+    double x = strip.startX;
+    for (const auto& entry : toolInfo()->sortedSubtools()) {
+        if (!entry->available)
+            continue;
+        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
+                                           menuScroll_->content());
+        cell->setToolInfo(entry);
+        cell->onTap = [this](PXToolbarMenuItem* c) { tappedFilterPanel(c); };
+        QPointer<PXToolbarMenuItem> guard(cell);
+        const PXImageToolInfo info = *entry; // by value: the work holds nothing of the tool
+        BackgroundQueue::post([guard, info, thumbSource] {
+            const Image thumb = PXFilterBase::filteredImageWithToolInfo(thumbSource, info);
+            MainQueue::post([guard, thumb] {
+                if (guard)
+                    guard->setIconImage(thumb);
+            });
+        });
+        x += strip.step;
+    }
+    menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
+    menuScroll_->slideIn(frame);
+}
+
+std::vector<PXToolbarMenuItem*> PXFilterTool::cells() const {
+    std::vector<PXToolbarMenuItem*> out;
+    if (menuScroll_)
+        for (auto* c : menuScroll_->content()->findChildren<PXToolbarMenuItem*>(Qt::FindDirectChildrenOnly))
+            out.push_back(c);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    return out;
+}
+
+void PXFilterTool::tappedFilterPanel(PXToolbarMenuItem* cell) {
+    if (!cell || !cell->toolInfo())
+        return;
+    cell->flash();
+    for (auto* c : cells())
+        c->setSelected(c == cell);
+    selected_ = cell->toolInfo();
+    const PXImageToolInfo entry = *selected_;
+    const Image source = originalImage_;
+    QPointer<PXImageEditorViewController> ed(editor());
+    preview_.request([entry, source] { return PXFilterBase::filteredImageWithToolInfo(source, entry); },
+                     [ed](const Image& result) {
+                         if (ed && !result.isNull())
+                             ed->showImage(result);
+                     });
+}
+
+void PXFilterTool::executeWithCompletionBlock(Completion completion) {
+    if (!selected_) {
+        completion(originalImage_, QString());
+        return;
+    }
+    const PXImageToolInfo entry = *selected_;
+    const Image source = originalImage_;
+    editor()->showBusyIndicator(true);
+    execute_.request([entry, source] { return PXFilterBase::filteredImageWithToolInfo(source, entry); },
+                     [completion](const Image& result) { completion(result, QString()); });
+}
+
+void PXFilterTool::cleanup() {
+    preview_.close();
+    execute_.close();
+    if (menuScroll_)
+        menuScroll_->slideOutAndDelete();
+}

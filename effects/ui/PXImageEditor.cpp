@@ -1,0 +1,409 @@
+#include "effects/ui/PXImageEditor.h"
+
+#include "effects/EditorLayout.h"
+#include "effects/ImageUtility.h"
+#include "effects/PXImageEditorTheme.h"
+#include "effects/PXToolRegistry.h"
+#include "effects/ui/PXEditorWidgets.h"
+#include "platform/Dialogs.h"
+#include "platform/DocumentsFolder.h"
+#include "platform/Resources.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace {
+// User-defaults keys the editor reads and writes.
+const QString kLayerEfx = QStringLiteral("LayerEfx");
+const QString kChangeSwitchValue = QStringLiteral("changeSwitchValue");
+const QString kOpenSimpleScreen = QStringLiteral("openSimpleScreen");
+const QString kOpenTxtScreen = QStringLiteral("openTxtScreen");
+const QString kShowingKeyboard = QStringLiteral("ShowingKeyboard");
+const QString kBorderFile = QStringLiteral("Border.png");
+const QString kLayerActiveButton = QStringLiteral("layer-active-button.png");
+const QString kImageActiveButton = QStringLiteral("image-active-button.png");
+const QString kErrorTitle = QStringLiteral("Error");
+const QString kSwitchTitle = QStringLiteral("Switch what you edit?");
+const QString kSwitchMessage = QStringLiteral("The effects you applied here will be dropped when the editor "
+                                              "switches between the layer and the whole image.");
+const QString kSwitchButton = QStringLiteral("Switch");
+const QString kKeepButton = QStringLiteral("Keep Editing");
+
+// The switch: a picture button showing which target is active.
+class SwitchButton : public QAbstractButton {
+public:
+    explicit SwitchButton(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
+    Image picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!picture.isNull()) {
+            QImage img = picture.qimage();
+            img.setDevicePixelRatio(1);
+            p.drawImage(QRectF(rect()), img);
+        }
+    }
+};
+
+} // namespace
+
+PXImageEditorViewController::PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate,
+                                                         QWidget* parent)
+    : QWidget(parent), originalImage_(ImageUtility::deepCopy(image)), delegate_(delegate),
+      toolInfo_(PXToolRegistry::editorToolInfo()) {
+    setFocusPolicy(Qt::StrongFocus);
+    auto& defaults = UserDefaults::standard();
+    defaults.setBool(kChangeSwitchValue, false);
+    simpleMode_ = defaults.boolForKey(kOpenSimpleScreen);
+
+    imageArea_ = new QWidget(this);
+    imageView_ = new PXImageView(imageArea_);
+    imageView_->setImage(originalImage_);
+
+    bar_ = new QWidget(this);
+    title_ = new QLabel(bar_);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setStyleSheet("color: white; font-size: 20px;");
+    leftButton_ = new PXBarButton(QString(), false, bar_);
+    rightButton_ = new PXBarButton(QString(), true, bar_);
+    QObject::connect(leftButton_, &QAbstractButton::clicked, this,
+                     [this] { currentTool_ ? pushedCancelBtn() : pushedCloseBtn(); });
+    QObject::connect(rightButton_, &QAbstractButton::clicked, this,
+                     [this] { currentTool_ ? pushedDoneBtn() : pushedFinishBtn(); });
+
+    menuView_ = new PXMenuStrip(this);
+    buildMenu();
+
+    if (!simpleMode_) {
+        auto* sw = new SwitchButton(this);
+        sw->picture =
+            Resources::imageNamed(defaults.boolForKey(kLayerEfx) ? kLayerActiveButton : kImageActiveButton);
+        QObject::connect(sw, &QAbstractButton::pressed, this, [this] { pushedSwitchBtn(); });
+        buttonSwitch_ = sw;
+        const QString border = QDir(DocumentsFolder::path()).filePath(kBorderFile);
+        if (QFileInfo::exists(border))
+            border_ = ImageUtility::fastImageWithContentsOfFile(border);
+        if (!border_.isNull())
+            imageView_->setOverlay(border_, 0.25);
+    }
+    refreshBar();
+    layoutViews();
+
+    if (simpleMode_) {
+        // Simple mode opens the text or the sticker tool, found by type.
+        const bool text = defaults.boolForKey(kOpenTxtScreen);
+        if (text)
+            defaults.setBool(kOpenTxtScreen, false);
+        defaults.synchronize();
+        const QString type = text ? QStringLiteral("PXTextTool") : QStringLiteral("PXStickerTool");
+        if (auto info = toolInfo_->subToolInfoWithToolNameRecursive(type, false))
+            setupToolWithToolInfo(info);
+    } else {
+        defaults.synchronize();
+    }
+}
+
+PXImageEditorViewController::~PXImageEditorViewController() {
+    if (currentTool_)
+        currentTool_->cleanup();
+}
+
+void PXImageEditorViewController::buildMenu() {
+    const EditorDevice device = EditorDevice::current();
+    const auto row = EditorLayout::menuRow(device);
+    double x = row.startX;
+    for (const auto& info : toolInfo_->sortedSubtools()) {
+        if (!info->available)
+            continue;
+        auto* item = new PXToolbarMenuItem(
+            QRect(int(x), 0, int(row.cellWidth), int(EditorLayout::kMenuHeight)), menuView_->content());
+        item->setToolInfo(info);
+        item->onTap = [this](PXToolbarMenuItem* cell) { tappedMenuView(cell); };
+        // tools of the next editor release are listed but cannot open yet
+        if (!PXImageToolBase::canMake(info->toolName))
+            item->setUserEnabled(false);
+        items_.push_back(item);
+        x += row.step;
+    }
+    menuView_->setProperty("finalX", x);
+}
+
+QRect PXImageEditorViewController::menuFrame() const {
+    return QRect(0, height() - int(EditorLayout::kMenuHeight), width(), int(EditorLayout::kMenuHeight));
+}
+
+void PXImageEditorViewController::layoutViews() {
+    const EditorDevice device = EditorDevice::current();
+    const int barTop = int(EditorLayout::navigationBarTop(device));
+    const int barHeight = int(EditorLayout::navigationBarHeight(device));
+    bar_->setGeometry(0, barTop, width(), barHeight);
+    leftButton_->resize(leftButton_->sizeHint());
+    rightButton_->resize(rightButton_->sizeHint());
+    leftButton_->move(8, (barHeight - leftButton_->height()) / 2);
+    rightButton_->move(width() - rightButton_->width() - 8, (barHeight - rightButton_->height()) / 2);
+    title_->setGeometry(leftButton_->geometry().right() + 8, 0,
+                        rightButton_->x() - leftButton_->geometry().right() - 16, barHeight);
+
+    const QRect menu = menuFrame();
+    if (!currentTool_)
+        menuView_->setGeometry(menu);
+    else
+        menuView_->setGeometry(menu.translated(0, menu.height() + 20));
+    menuView_->setContentWidth(EditorLayout::contentWidth(menuView_->property("finalX").toDouble(), width()));
+    menuView_->content()->resize(menuView_->content()->width(), menu.height());
+
+    const int areaTop = barTop + barHeight;
+    imageArea_->setGeometry(0, areaTop, width(), std::max(0, menu.top() - areaTop));
+    showImage(imageView_->image().isNull() ? originalImage_ : imageView_->image());
+    if (buttonSwitch_) {
+        buttonSwitch_->setGeometry(EditorLayout::switchFrame(device, width()).toRect());
+        buttonSwitch_->raise();
+    }
+    if (busy_)
+        busy_->move((width() - busy_->width()) / 2, (height() - busy_->height()) / 2);
+}
+
+void PXImageEditorViewController::showImage(const Image& image) {
+    imageView_->setImage(image);
+    const QSizeF area = imageArea_->size();
+    const QSizeF pic = image.isNull() ? originalImage_.size() : image.size();
+    if (pic.isEmpty() || area.isEmpty()) {
+        imageView_->setGeometry(QRect(QPoint(0, 0), area.toSize()));
+        return;
+    }
+    constexpr double kMargin = 6;
+    const QSizeF fit = pic.scaled(area - QSizeF(2 * kMargin, 2 * kMargin), Qt::KeepAspectRatio);
+    imageView_->setGeometry(QRectF((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2,
+                                   fit.width(), fit.height())
+                                .toRect());
+}
+
+QRect PXImageEditorViewController::imageViewFrameInEditor() const {
+    return imageView_->geometry().translated(imageArea_->pos());
+}
+
+void PXImageEditorViewController::resizeEvent(QResizeEvent*) {
+    layoutViews();
+}
+
+void PXImageEditorViewController::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    static const Image tab = Resources::imageNamed(QStringLiteral("tab.png"));
+    if (!tab.isNull()) {
+        QImage img = tab.qimage();
+        img.setDevicePixelRatio(1);
+        p.drawImage(rect(), img); // a vertical gradient: stretched, it stays smooth
+    } else {
+        p.fillRect(rect(), QColor(28, 29, 36));
+    }
+}
+
+void PXImageEditorViewController::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        currentTool_ ? pushedCancelBtn() : pushedCloseBtn();
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        currentTool_ ? pushedDoneBtn() : pushedFinishBtn();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void PXImageEditorViewController::refreshBar() {
+    if (currentTool_) {
+        title_->setText(currentTool_->toolInfo() ? currentTool_->toolInfo()->title : QString());
+        leftButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_BackBtnTitle", "Back"));
+        rightButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_OKBtnTitle", "OK"));
+    } else {
+        // the target switch sits over the title on phones
+        title_->setText(buttonSwitch_ && !EditorDevice::current().pad ? QString()
+                        : toolInfo_                                   ? toolInfo_->title
+                                                                      : QString());
+        leftButton_->setText(QStringLiteral("Cancel"));
+        rightButton_->setText(
+            PXImageEditorTheme::localizedStringWithDefault("PXImageEditor_DoneBtnTitle", "Done"));
+    }
+    layoutViews();
+}
+
+void PXImageEditorViewController::showBusyIndicator(bool show) {
+    if (show && !busy_) {
+        busy_ = new PXBusyIndicator(this);
+        busy_->setProperty("tag", PXBusyIndicator::kTag);
+        busy_->move((width() - busy_->width()) / 2, (height() - busy_->height()) / 2);
+        busy_->show();
+        busy_->raise();
+    } else if (!show && busy_) {
+        busy_->deleteLater();
+        busy_ = nullptr;
+    }
+}
+
+bool PXImageEditorViewController::isBusy() const {
+    return busy_ != nullptr;
+}
+
+void PXImageEditorViewController::tappedMenuView(PXToolbarMenuItem* item) {
+    if (!item || !item->isEnabled())
+        return;
+    showBusyIndicator(true);
+    QPointer<PXImageEditorViewController> self(this);
+    QPointer<PXToolbarMenuItem> cell(item);
+    QTimer::singleShot(100, this, [self, cell] {
+        if (!self || !cell)
+            return;
+        cell->flash();
+        self->showBusyIndicator(false);
+        self->setupToolWithToolInfo(cell->toolInfo());
+    });
+}
+
+void PXImageEditorViewController::setupToolWithToolInfo(const PXImageToolInfoPtr& info) {
+    if (currentTool_ || !info)
+        return;
+    if (!PXToolRegistry::isKindOfClass(info->toolName, "PXImageToolBase"))
+        return;
+    if (auto tool = PXImageToolBase::makeTool(info->toolName, this, info))
+        setCurrentTool(std::move(tool));
+}
+
+void PXImageEditorViewController::setCurrentTool(std::unique_ptr<PXImageToolBase> tool) {
+    if (tool.get() == currentTool_.get())
+        return;
+    if (currentTool_)
+        currentTool_->cleanup();
+    currentTool_ = std::move(tool);
+    const QRect menu = menuFrame();
+    auto* anim = new QPropertyAnimation(menuView_, "pos", menuView_);
+    anim->setDuration(300);
+    anim->setEndValue(currentTool_ ? menu.topLeft() + QPoint(0, menu.height() + 20) : menu.topLeft());
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    if (currentTool_)
+        currentTool_->setup();
+    if (buttonSwitch_)
+        buttonSwitch_->setVisible(!currentTool_);
+    refreshBar();
+}
+
+void PXImageEditorViewController::commit(const Image& image) {
+    originalImage_ = image;
+    showImage(originalImage_);
+    setProperty("committed", true);
+    setCurrentTool(nullptr);
+}
+
+void PXImageEditorViewController::pushedDoneBtn() {
+    auto& defaults = UserDefaults::standard();
+    if (defaults.boolForKey(kShowingKeyboard)) {
+        defaults.setBool(kShowingKeyboard, false);
+        defaults.synchronize();
+        if (QWidget* focus = focusWidget())
+            focus->clearFocus();
+        setFocus();
+        return;
+    }
+    if (!currentTool_ || executing_)
+        return;
+    executing_ = true;
+    leftButton_->setEnabled(false);
+    rightButton_->setEnabled(false);
+    QPointer<PXImageEditorViewController> self(this);
+    PXImageToolBase* tool = currentTool_.get();
+    currentTool_->executeWithCompletionBlock([self, tool](const Image& image, const QString& error) {
+        if (!self || self->currentTool_.get() != tool)
+            return;
+        self->executing_ = false;
+        self->leftButton_->setEnabled(true);
+        self->rightButton_->setEnabled(true);
+        if (!error.isEmpty()) {
+            Dialogs::shared().alert(kErrorTitle, error, {QStringLiteral("OK")}, [](const QString&) {});
+        } else if (!image.isNull()) {
+            self->commit(image);
+            if (self->simpleMode_)
+                QTimer::singleShot(200, self.data(), [self] {
+                    if (self)
+                        self->pushedFinishBtn();
+                });
+        }
+        self->showBusyIndicator(false);
+    });
+}
+
+void PXImageEditorViewController::pushedCancelBtn() {
+    showImage(originalImage_);
+    setCurrentTool(nullptr);
+    if (simpleMode_) {
+        auto& defaults = UserDefaults::standard();
+        defaults.setBool(kOpenSimpleScreen, false);
+        defaults.setBool(kOpenTxtScreen, false);
+        defaults.synchronize();
+        showBusyIndicator(false);
+        dismiss();
+    }
+}
+
+void PXImageEditorViewController::pushedFinishBtn() {
+    if (currentTool_ && !simpleMode_)
+        return;
+    if (delegate_)
+        delegate_->imageEditorDidFinishEdittingWithImage(this, originalImage_);
+    else
+        dismiss();
+}
+
+void PXImageEditorViewController::pushedCloseBtn() {
+    if (!delegate_ || !delegate_->imageEditorDidCancel(this))
+        dismiss();
+}
+
+void PXImageEditorViewController::pushedSwitchBtn() {
+    QPointer<PXImageEditorViewController> self(this);
+    auto doSwitch = [self] {
+        if (!self)
+            return;
+        auto& defaults = UserDefaults::standard();
+        defaults.setBool(kChangeSwitchValue, true);
+        defaults.synchronize();
+        const bool old = defaults.boolForKey(kLayerEfx);
+        if (auto* sw = dynamic_cast<SwitchButton*>(self->buttonSwitch_)) {
+            sw->picture = Resources::imageNamed(old ? kImageActiveButton : kLayerActiveButton);
+            sw->update();
+        }
+        defaults.setBool(kLayerEfx, !old);
+        defaults.synchronize();
+        PXImageEditorDelegate* delegate = self->delegate_;
+        self->dismiss();
+        if (delegate)
+            delegate->imageEditorDidFinishEdittingWithImage(self, Image());
+    };
+    // Committed effects would be lost by the switch: ask first.
+    if (property("committed").toBool()) {
+        Dialogs::shared().alert(kSwitchTitle, kSwitchMessage, {kKeepButton, kSwitchButton},
+                                [doSwitch](const QString& b) {
+                                    if (b == kSwitchButton)
+                                        doSwitch();
+                                });
+        return;
+    }
+    doSwitch();
+}
+
+void PXImageEditorViewController::dismiss() {
+    if (dismissed_)
+        return;
+    dismissed_ = true;
+    if (currentTool_) {
+        currentTool_->cleanup();
+        currentTool_.reset();
+    }
+    close();
+}

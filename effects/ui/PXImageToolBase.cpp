@@ -1,0 +1,60 @@
+#include "effects/ui/PXImageToolBase.h"
+
+#include "effects/PXImageEditorTheme.h"
+#include "effects/ui/PXAdjustmentTool.h"
+#include "effects/ui/PXBlurTool.h"
+#include "effects/ui/PXEffectTool.h"
+#include "effects/ui/PXFilterTool.h"
+#include "effects/ui/PXImageEditor.h"
+#include "effects/ui/PXToneCurveTool.h"
+#include "platform/Resources.h"
+
+#include <map>
+
+namespace {
+
+template <class Tool> PXImageToolBase::Factory factory() {
+    return [](PXImageEditorViewController* editor, PXImageToolInfoPtr info) {
+        return std::unique_ptr<PXImageToolBase>(new Tool(editor, std::move(info)));
+    };
+}
+
+const std::map<QString, PXImageToolBase::Factory>& factories() {
+    static const std::map<QString, PXImageToolBase::Factory> table = {
+        {"PXToneCurveTool", factory<PXToneCurveTool>()},   {"PXBlurTool", factory<PXBlurTool>()},
+        {"PXFilterTool", factory<PXFilterTool>()},         {"PXEffectTool", factory<PXEffectTool>()},
+        {"PXAdjustmentTool", factory<PXAdjustmentTool>()},
+    };
+    return table;
+}
+
+} // namespace
+
+PXImageToolBase::PXImageToolBase(PXImageEditorViewController* editor, PXImageToolInfoPtr info)
+    : editor_(editor), toolInfo_(std::move(info)) {}
+
+PXImageToolBase::~PXImageToolBase() = default;
+
+void PXImageToolBase::executeWithCompletionBlock(Completion completion) {
+    completion(editor_ ? editor_->originalImage() : Image(), QString());
+}
+
+Image PXImageToolBase::imageForKeyDefaultImageName(const QString& key, const QString& defaultName) const {
+    if (toolInfo_ && toolInfo_->optionalInfo) {
+        const QString own = toolInfo_->optionalInfo->value(key).toString();
+        if (!own.isEmpty())
+            return Resources::imageNamed(own);
+    }
+    return PXImageEditorTheme::imageNamedImage(toolInfo_ ? toolInfo_->toolName : QString(), defaultName);
+}
+
+std::unique_ptr<PXImageToolBase> PXImageToolBase::makeTool(const QString& typeName,
+                                                           PXImageEditorViewController* editor,
+                                                           PXImageToolInfoPtr info) {
+    const auto it = factories().find(typeName);
+    return it == factories().end() ? nullptr : it->second(editor, std::move(info));
+}
+
+bool PXImageToolBase::canMake(const QString& typeName) {
+    return factories().count(typeName) > 0;
+}

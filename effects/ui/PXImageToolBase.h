@@ -1,0 +1,45 @@
+#pragma once
+#include "effects/PXImageToolInfo.h"
+#include "platform/Image.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+
+class PXImageEditorViewController;
+
+// The contract between the editor and one open tool: setup builds the
+// controls, execute produces the final image (its completion always runs on
+// the user-interface thread), cleanup removes the controls.
+class PXImageToolBase : public QObject {
+public:
+    // image, error text (empty: none)
+    using Completion = std::function<void(const Image&, const QString&)>;
+
+    PXImageToolBase(PXImageEditorViewController* editor, PXImageToolInfoPtr info);
+    ~PXImageToolBase() override;
+
+    virtual void setup() {}
+    virtual void cleanup() {}
+    // The base hands back the editor's shown image.
+    virtual void executeWithCompletionBlock(Completion completion);
+
+    PXImageEditorViewController* editor() const { return editor_; }
+    const PXImageToolInfoPtr& toolInfo() const { return toolInfo_; }
+    // The optional-info image under `key` when set, else the theme's image of this tool.
+    Image imageForKeyDefaultImageName(const QString& key, const QString& defaultName) const;
+
+    // The tool types this build can open, by type name (the registry names
+    // each type once; this table adds how to make the open tool).
+    using Factory =
+        std::function<std::unique_ptr<PXImageToolBase>(PXImageEditorViewController*, PXImageToolInfoPtr)>;
+    static std::unique_ptr<PXImageToolBase>
+    makeTool(const QString& typeName, PXImageEditorViewController* editor, PXImageToolInfoPtr info);
+    static bool canMake(const QString& typeName);
+
+private:
+    QPointer<PXImageEditorViewController> editor_;
+    PXImageToolInfoPtr toolInfo_;
+};

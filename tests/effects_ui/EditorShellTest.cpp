@@ -1,0 +1,135 @@
+#include "effects/ui/PXFilterTool.h"
+#include "platform/UserDefaults.h"
+#include "tests/effects_ui/EditorHarness.h"
+
+#include <QtWidgets/QLabel>
+
+TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
+    struct Case {
+        bool pad;
+        QSizeF screen;
+        int startX, width, step;
+    };
+    for (const Case c : {Case{false, {375, 667}, 10, 70, 70}, Case{false, {414, 736}, 20, 73, 73},
+                         Case{false, {375, 812}, 14, 70, 70}, Case{false, {320, 568}, 0, 70, 70},
+                         Case{true, {768, 1024}, 70, 70, 195}}) {
+        useDevice(c.pad, c.screen);
+        open();
+        const auto cells = editor_->menuItems();
+        ASSERT_EQ(cells.size(), 8u);
+        const QStringList titles = {"ToneCurve", "Blur & Focus", "Filter", "Effect",
+                                    "Size",      "Adjustment",   "Icons",  "Text"};
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(cells[size_t(i)]->geometry(), QRect(c.startX + i * c.step, 0, c.width, 80))
+                << c.screen.height() << " " << i;
+            EXPECT_EQ(cells[size_t(i)]->toolInfo()->title, titles[i]);
+        }
+        EXPECT_EQ(editor_->menuFrame().height(), 80);
+        EXPECT_EQ(editor_->buttonSwitch()->geometry().width(), 205);
+    }
+}
+
+TEST_F(EditorTest, OriginalImageIsADeepCopyAtScaleOne) {
+    QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::red);
+    img.setDevicePixelRatio(2);
+    Image source(img);
+    open(source);
+    source.qimage().fill(Qt::blue); // the caller's image changes later
+    EXPECT_EQ(editor_->originalImage().pixelSize(), QSize(20, 15));
+    EXPECT_EQ(editor_->originalImage().qimage().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(EditorTest, ToolOpensAfterTheBusyPauseAndOnlyOnce) {
+    open();
+    editor_->tappedMenuView(menuCell("PXFilterTool"));
+    editor_->tappedMenuView(menuCell("PXEffectTool"));
+    EXPECT_TRUE(editor_->isBusy());
+    EXPECT_EQ(editor_->currentTool(), nullptr);
+    settle(250);
+    EXPECT_FALSE(editor_->isBusy());
+    ASSERT_NE(dynamic_cast<PXFilterTool*>(editor_->currentTool()), nullptr);
+    auto* title = editor_->findChild<QLabel*>();
+    EXPECT_EQ(title->text(), "Filter");
+    // tools of the next release are listed, dimmed, and do not open
+    editor_->pushedCancelBtn();
+    settle(50);
+    EXPECT_FALSE(menuCell("PXTextTool")->isEnabled());
+    editor_->tappedMenuView(menuCell("PXTextTool"));
+    settle(200);
+    EXPECT_EQ(editor_->currentTool(), nullptr);
+    EXPECT_EQ(title->text(), QString()) << "on phones the target switch stands where the title would";
+}
+
+TEST_F(EditorTest, DoneHandsBackTheCommittedImageAndCancelNothing) {
+    const Image pic = samplePicture();
+    open(pic);
+    editor_->pushedFinishBtn();
+    ASSERT_EQ(delegate_.finished.size(), 1u);
+    EXPECT_TRUE(delegate_.finished[0].pixelsEqual(ImageUtility::deepCopy(pic)));
+
+    open(pic);
+    editor_->pushedCloseBtn();
+    EXPECT_EQ(delegate_.cancels, 1);
+    EXPECT_TRUE(editor_->isDismissed()); // the delegate did not handle it: the editor closed itself
+    EXPECT_EQ(delegate_.finished.size(), 1u);
+}
+
+TEST_F(EditorTest, TargetSwitchTogglesTheTargetAndAsksOnceSomethingIsCommitted) {
+    auto& d = UserDefaults::standard();
+    open();
+    EXPECT_FALSE(d.boolForKey("changeSwitchValue"));
+    editor_->pushedSwitchBtn();
+    EXPECT_TRUE(d.boolForKey("changeSwitchValue"));
+    EXPECT_TRUE(d.boolForKey("LayerEfx"));
+    ASSERT_EQ(delegate_.finished.size(), 1u);
+    EXPECT_TRUE(delegate_.finished[0].isNull());
+    EXPECT_TRUE(editor_->isDismissed());
+    // a second editor: changeSwitchValue starts NO, pressing again returns LayerEfx to its first value
+    open();
+    EXPECT_FALSE(d.boolForKey("changeSwitchValue"));
+    editor_->pushedSwitchBtn();
+    EXPECT_FALSE(d.boolForKey("LayerEfx"));
+
+    // once an effect is committed the switch asks first
+    open();
+    openTool<PXFilterTool>("PXFilterTool");
+    ok();
+    dialogs_->queueAlertAnswer("Keep Editing");
+    editor_->pushedSwitchBtn();
+    EXPECT_FALSE(editor_->isDismissed());
+    EXPECT_FALSE(d.boolForKey("LayerEfx"));
+    EXPECT_EQ(dialogs_->shown().back().kind, "alert");
+    dialogs_->queueAlertAnswer("Switch");
+    editor_->pushedSwitchBtn();
+    EXPECT_TRUE(editor_->isDismissed());
+    EXPECT_TRUE(d.boolForKey("LayerEfx"));
+}
+
+TEST_F(EditorTest, SimpleModeConsumesTheTextFlagAndHidesTheSwitch) {
+    auto& d = UserDefaults::standard();
+    d.setBool("openSimpleScreen", true);
+    d.setBool("openTxtScreen", true);
+    open();
+    EXPECT_FALSE(d.boolForKey("openTxtScreen"));
+    EXPECT_EQ(editor_->buttonSwitch(), nullptr);
+    EXPECT_TRUE(editor_->simpleMode());
+    // "Back" in simple mode clears the mode and closes the editor without a report
+    editor_->pushedCancelBtn();
+    EXPECT_FALSE(d.boolForKey("openSimpleScreen"));
+    EXPECT_TRUE(editor_->isDismissed());
+    EXPECT_TRUE(delegate_.finished.empty());
+}
+
+TEST_F(EditorTest, OkWhileTheKeyboardIsUpOnlyClosesIt) {
+    auto& d = UserDefaults::standard();
+    open();
+    openTool<PXFilterTool>("PXFilterTool");
+    d.setBool("ShowingKeyboard", true);
+    editor_->pushedDoneBtn();
+    settle(50);
+    EXPECT_FALSE(d.boolForKey("ShowingKeyboard"));
+    EXPECT_NE(editor_->currentTool(), nullptr);
+    ok();
+    EXPECT_EQ(editor_->currentTool(), nullptr);
+}
