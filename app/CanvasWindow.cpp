@@ -97,7 +97,7 @@ CanvasWindow::~CanvasWindow() {
 
 void CanvasWindow::openDrawing(const QString& drawingID) {
     effects_.reset(); // an open editor belongs to the design that goes
-    dismissPanel(); // its reports go to the design it was opened for
+    dismissPanel();   // its reports go to the design it was opened for
     if (controller_) {
         controller_->onStateChanged = nullptr;
         closing_ = std::move(controller_);

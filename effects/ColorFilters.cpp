@@ -78,19 +78,43 @@ void colorControls(QImage& img, const FilterService::Inputs& in) {
     });
 }
 
+Lut exposureLut(double ev) {
+    if (std::isnan(ev))
+        ev = 0;
+    const float gain = float(std::pow(2.0, std::clamp(ev, -10.0, 10.0)));
+    if (ev == 0)
+        return makeLut([](float c) { return c; });
+    return makeLut([gain](float c) { return linearToSrgb(std::min(1.f, srgbToLinear(c) * gain)); });
+}
+
+Lut gammaLut(double power) {
+    if (power == 1 || std::isnan(power) || power <= 0)
+        return makeLut([](float c) { return c; });
+    return makeLut([power](float c) { return float(std::pow(double(c), power)); });
+}
+
+Lut composed(const Lut& a, const Lut& b) {
+    Lut out;
+    for (int i = 0; i < 256; ++i) {
+        out.r[i] = b.r[a.r[i]];
+        out.g[i] = b.g[a.g[i]];
+        out.b[i] = b.b[a.b[i]];
+    }
+    return out;
+}
+
 void exposure(QImage& img, const FilterService::Inputs& in) {
     const double ev = num(in, "inputEV");
     if (ev == 0 || std::isnan(ev))
         return;
-    const float gain = float(std::pow(2.0, std::clamp(ev, -10.0, 10.0)));
-    applyLut(img, makeLut([gain](float c) { return linearToSrgb(std::min(1.f, srgbToLinear(c) * gain)); }));
+    applyLut(img, exposureLut(ev));
 }
 
 void gammaAdjust(QImage& img, const FilterService::Inputs& in) {
     const double power = num(in, "inputPower");
     if (power == 1 || std::isnan(power) || power <= 0)
         return;
-    applyLut(img, makeLut([power](float c) { return float(std::pow(double(c), power)); }));
+    applyLut(img, gammaLut(power));
 }
 
 void toneCurve(QImage& img, const FilterService::Inputs& in) {

@@ -48,6 +48,11 @@ struct Lut {
     unsigned char r[256], g[256], b[256];
 };
 void applyLut(QImage& image, const Lut& lut);
+// The tables of "CIExposureAdjust" and "CIGammaAdjust" (identity for 0 and 1).
+Lut exposureLut(double ev);
+Lut gammaLut(double power);
+// a then b, as two passes would give on opaque pixels.
+Lut composed(const Lut& a, const Lut& b);
 
 void sepia(QImage& img, const FilterService::Inputs& in);
 void invert(QImage& img, const FilterService::Inputs& in);

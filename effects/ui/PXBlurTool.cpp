@@ -140,10 +140,12 @@ void PXBlurTool::setup() {
                  {"PXBlurEffect_MenuItemCircle", "Cirlcle", "circleIconAssetsName", "btn_circle.png"},
                  {"PXBlurEffect_MenuItemBand", "Band", "bandIconAssetsName", "btn_band.png"}};
     // the strip's cells are centred when the editor is wider than the device's table expects
-    double x = strip.startX;
+    double x = strip.startX, step = strip.step;
     const double used = strip.startX + 2 * strip.step + strip.cellWidth;
     if (used < frame.width() && strip.startX == 0 && strip.step == 70)
         x = (frame.width() - used) / 2;
+    else if (used > frame.width()) // keep the third mode on screen in narrow windows
+        step = std::max(strip.cellWidth, (frame.width() - strip.startX - strip.cellWidth) / 2);
     for (int tag = 0; tag < 3; ++tag) {
         auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
                                            menuScroll_->content());
@@ -152,7 +154,7 @@ void PXBlurTool::setup() {
         cell->setIconImage(imageForKeyDefaultImageName(modes[tag].iconKey, modes[tag].icon));
         cell->setSelected(tag == 0);
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedBlurMenu(c); };
-        x += strip.step;
+        x += step;
     }
     menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
     menuScroll_->slideIn(frame);

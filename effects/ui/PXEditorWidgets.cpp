@@ -139,10 +139,16 @@ PXMenuStrip::PXMenuStrip(QWidget* parent) : QScrollArea(parent), content_(new QW
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    content_->setAttribute(Qt::WA_TranslucentBackground);
+    // the menu's own colour: the bottom of the editor's backdrop, a shade darker
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(20, 21, 27));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    viewport()->setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+    content_->setPalette(pal);
+    content_->setAutoFillBackground(true);
     setWidget(content_);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet("QScrollArea { background: transparent; }");
 }
 
 void PXMenuStrip::setContentWidth(double width) {
@@ -178,6 +184,7 @@ void PXMenuStrip::slideOutAndDelete() {
     anim->setEndValue(QPoint(x(), parentWidget() ? parentWidget()->height() : y() + height()));
     QObject::connect(anim, &QAbstractAnimation::finished, this, &QObject::deleteLater);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
+    QTimer::singleShot(400, this, [this] { deleteLater(); }); // gone even if the slide is cut short
 }
 
 namespace {

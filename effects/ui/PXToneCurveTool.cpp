@@ -6,6 +6,7 @@
 #include "effects/ui/PXImageEditor.h"
 
 #include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -167,22 +168,20 @@ void PXToneCurveTool::setup() {
     const QRect panelFrame = EditorLayout::toneCurvePanel(device, ed->size()).toRect();
     panelTop_ = panelFrame.top();
     auto* panel = new QWidget(ed);
+    panel->setObjectName("toneCurvePanel");
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet("background: rgba(255, 255, 255, 153);");
+    panel->setStyleSheet("#toneCurvePanel { background: rgba(255, 255, 255, 153); }");
     panel->setGeometry(panelFrame.translated(0, ed->height() - panelFrame.top()));
     menuContainer_ = panel;
     const QRect curveFrame(10, 20, panelFrame.width() - 80, 240);
     curve_ = new PXToneCurveView(panel, curveFrame);
-    curve_->setStyleSheet("background: transparent;");
     curve_->onChange = [this] { toneCurveDidChange(); };
     auto* hide = new RoundButton(panel, imageForKeyDefaultImageName("arrowIconAssetsName", "btn_arrow.png"));
     hide->setGeometry(curveFrame.right() + 20, 15, 30, 30);
-    hide->setStyleSheet("background: transparent;");
     QObject::connect(hide, &QAbstractButton::clicked, panel, [this] { pushedHideBtn(); });
     hideButton_ = hide;
     auto* reset = new RoundButton(panel, imageForKeyDefaultImageName("resetIconAssetsName", "btn_reset.png"));
     reset->setGeometry(curveFrame.right() + 20, curveFrame.bottom() - 30, 30, 30);
-    reset->setStyleSheet("background: transparent;");
     QObject::connect(reset, &QAbstractButton::clicked, panel, [this, reset] {
         pushedResetBtn();
         auto* spin = new QVariantAnimation(reset);
@@ -254,4 +253,5 @@ void PXToneCurveTool::cleanup() {
     anim->setEndValue(QPoint(0, panel->parentWidget()->height()));
     QObject::connect(anim, &QAbstractAnimation::finished, panel, &QObject::deleteLater);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
+    QTimer::singleShot(400, panel, [panel] { panel->deleteLater(); }); // gone even if the slide is cut short
 }

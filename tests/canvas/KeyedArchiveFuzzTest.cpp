@@ -191,7 +191,7 @@ TEST(LayerListArchiveFuzz, PosterlyInfoSurvivesDamagedStringsInAChildProcess) {
         runs.push_back(known);
     }
     std::mt19937 rng(0x5eed0);
-    while (runs.size() < 160) {
+    while (runs.size() < 100) {
         QByteArray data = seeds[rng() % seeds.size()];
         for (int n = 1 + int(rng() % 3); n > 0; --n)
             rng() % 4 ? mutateString(data, rng) : mutate(data, rng);

@@ -132,7 +132,10 @@ TEST_F(EditorTest, BlurFocusModesAndCommit) {
         PXBlurModel::buildResultImage(pic, ImageUtility::gaussBlur(pic, 0.2), params)));
 
     tool = openTool<PXBlurTool>("PXBlurTool");
+    tool->tappedBlurMenu(tool->cells()[1]);
     tool->tappedBlurMenu(tool->cells()[2]);
+    EXPECT_FALSE(tool->cells()[1]->isSelected());
+    EXPECT_TRUE(tool->cells()[2]->isSelected());
     tool->rotateHandlerView(0, true);
     tool->rotateHandlerView(3, false);
     EXPECT_NEAR(tool->params().bandRotation, M_PI / 2, 1e-12);
