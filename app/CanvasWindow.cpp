@@ -3,9 +3,12 @@
 #include "app/EditorScreen.h"
 #include "app/EffectsEntry.h"
 #include "canvas/WBDrawingViewController.h"
+#include "layers_io/ui/PictureDropFilter.h"
+#include "layers_io/ui/PremadePickerWidget.h"
 #include "panels/Panels.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
+#include "platform/Screen.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Presenter.h"
 
@@ -33,7 +36,7 @@ constexpr double kLargestZoom = 2.0;
 const std::vector<std::pair<const char*, std::vector<const char*>>> kMenus = {
     {"&File",
      {"newDesign", "saveButton", "cancelButton", "trashButton", "-", "importButton", "designButton",
-      "shareButton"}},
+      "shareButton", "share", "paste"}},
     {"&Edit", {"undoButton", "redoButton", "-", "titleButton", "clearLayer", "resizeButton", "escape"}},
     {"&Tools",
      {"drawingToolButton",
@@ -72,6 +75,12 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     screen_->onCancel = [this] { controller_->cancelDrawingTapped(); };
     screen_->onNewDesign = [this] { leaveDesign([this] { openDrawing(QString()); }); };
     screen_->onEffects = [this] { openEffects(); };
+    screen_->onPremadeDesigns = [this] { openPremadePicker(); };
+    screen_->onPaste = [this] { drops_->paste(); };
+    // Pictures dropped on the canvas or pasted come in like a picked photo.
+    drops_ = new PictureDropFilter(
+        &screen_->canvas(), [this](const QString& path) { controller_->importPhotoFromFile(path); },
+        [this](const QImage& image, const QString& name) { controller_->importPhotoFromImage(image, name); });
     setCentralWidget(screen_);
     openDrawing(drawingID);
     buildMenus();
@@ -191,6 +200,14 @@ void CanvasWindow::openEffects() {
         });
     };
     effects_->efxButtonPushed(this);
+}
+
+void CanvasWindow::openPremadePicker() {
+    premade_.loadView();
+    premade_.delegate = controller_.get();
+    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { canvas().setFocus(); });
+    // The picker is up: the canvas's loading indicator goes.
+    controller_->hideBusyIndicator();
 }
 
 bool CanvasWindow::leaveDesign(std::function<void()> next) {

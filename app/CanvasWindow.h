@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
+#include "layers_io/Button_ExampleViewController.h"
 #include "platform/Touch.h"
 
 #include <QtWidgets/QMainWindow>
@@ -9,6 +10,7 @@
 class CanvasWidget;
 class EditorScreen;
 class EffectsEntry;
+class PictureDropFilter;
 class WBDrawingViewController;
 
 // The desktop window around one design: the editor screen (scaled to fit
@@ -50,6 +52,7 @@ private:
     bool leaveDesign(std::function<void()> next);
     // The effects editor over the window, on the design or the active layer.
     void openEffects();
+    void openPremadePicker();
 
     QSizeF screenSize_;
     std::unique_ptr<WBDrawingViewController> controller_;
@@ -57,4 +60,6 @@ private:
     EditorScreen* screen_ = nullptr;
     std::unique_ptr<EffectsEntry> effects_;
     bool leaving_ = false; // the user has answered; the next close goes through
+    PictureDropFilter* drops_ = nullptr;
+    Button_ExampleViewController premade_;
 };

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "canvas/CanvasExport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/model/DrawingFolder.h"
 #include "platform/Screen.h"
@@ -21,7 +22,7 @@ constexpr double kMaxExportScale = 4;
 
 const char* kUsage = "Usage: posterly [--drawing <id>]\n"
                      "       posterly info <drawing-folder>\n"
-                     "       posterly export <drawing-folder> <out.png|out.jpg>\n"
+                     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf> [--size WxH]\n"
                      "\n"
                      "Without a command, opens the design window on a new design, or on the saved\n"
                      "design <id> (a folder name under drawings/ in the documents folder).\n"
@@ -34,13 +35,17 @@ const char* kUsage = "Usage: posterly [--drawing <id>]\n"
                      "                         \"visible\", \"transparency\" (0-100), \"width\" and\n"
                      "                         \"height\" (pixels of its picture, 0 when it has none)\n"
                      "             \"warnings\"  what could not be read, one line each\n"
-                     "  export   writes the flattened design as PNG or JPEG (by the file's suffix)\n"
+                     "  export   writes the design's visible drawing area as PNG, JPEG or a one-page\n"
+                     "           PDF (by the file's suffix), under a temporary name renamed when done\n"
                      "\n"
                      "Options:\n"
                      "  --drawing <id>  the saved design to open\n"
                      "  --device <name> the screen to show: phone-320x568, phone-375x667, phone-375x812,\n"
                      "                  phone-414x736, tablet-768x1024, tablet-1024x768 (default),\n"
                      "                  tablet-1024x1366, tablet-1366x1024\n"
+                     "  --size WxH      export: fit the picture inside W x H pixels, aspect kept\n"
+                     "                  (a PDF page gets that size in points); a zero, negative\n"
+                     "                  or huge side is ignored with a warning\n"
                      "  -h, --help      prints this help\n"
                      "  -v, --version   prints the version\n"
                      "\n"
@@ -98,13 +103,27 @@ int info(const QString& folder) {
     return 0;
 }
 
-int exportDesign(const QString& folder, const QString& outPath) {
+// "WxH" as a custom export size; nullopt when it is not two numbers.
+std::optional<ExportImage::CustomSize> parseSize(const QString& text) {
+    const QStringList parts = text.toLower().split('x');
+    bool okW = false, okH = false;
+    const double w = parts.size() == 2 ? parts[0].toDouble(&okW) : 0;
+    const double h = parts.size() == 2 ? parts[1].toDouble(&okH) : 0;
+    if (!okW || !okH)
+        return std::nullopt;
+    return ExportImage::checkCustomSize(w, h);
+}
+
+int exportDesign(const QString& folder, const QString& outPath, const ExportImage::CustomSize& custom) {
     const QString suffix = QFileInfo(outPath).suffix().toLower();
-    const char* format = suffix == "png" ? "png" : (suffix == "jpg" || suffix == "jpeg") ? "jpeg" : nullptr;
-    if (!format) {
-        printErr(QString("\"%1\" must end in .png or .jpg").arg(outPath));
+    const bool pdf = suffix == "pdf";
+    const char* format = ExportFiles::imageFormatForPath(outPath);
+    if (!format && !pdf) {
+        printErr(QString("\"%1\" must end in .png, .jpg or .pdf").arg(outPath));
         return 2;
     }
+    if (!custom.notice.isEmpty())
+        printErr("warning: " + custom.notice);
     auto r = readDesign(folder);
     if (!r)
         return 1;
@@ -120,15 +139,24 @@ int exportDesign(const QString& folder, const QString& outPath) {
     for (const QSize& s : r->pixelSizes)
         scale = std::max(scale, s.width() / containerWidth);
     Screen::setMainScale(std::min(scale, kMaxExportScale));
+    canvas.drawingTitle = r->design.title;
     canvas.showLoadedLayers(std::move(r->design));
 
-    const Image flat = canvas.getFlattenedImageOfDrawing();
-    if (flat.isNull()) {
-        printErr("the design has no visible drawing area to export");
+    const ExportImage::Plan plan = ExportImage::exportImage(canvas.getFlattenedImageOfDrawing(), custom);
+    if (plan.image.isNull()) {
+        printErr(plan.error);
         return 1;
     }
-    if (!DrawingFolder::writeImageAtomically(QFileInfo(outPath).absoluteFilePath(), flat, format)) {
-        printErr(QString("cannot write \"%1\"").arg(outPath));
+    const QString target = QFileInfo(outPath).absoluteFilePath();
+    QString error;
+    const bool written =
+        pdf ? ExportFiles::writeData(
+                  target,
+                  ExportFiles::pdfData(CanvasExport::pdfPage(canvas, custom), CanvasExport::pdfTitle(canvas)),
+                  &error)
+            : ExportFiles::writeImage(target, plan.image, format, &error);
+    if (!written) {
+        printErr(error);
         return 1;
     }
     return 0;
@@ -153,7 +181,8 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     const QCommandLineOption drawing("drawing", "The saved design to open.", "id");
     // The window's screen (see DeviceProfile); main() reads it.
     const QCommandLineOption device("device", "The phone or tablet screen to show the editor as.", "name");
-    parser.addOptions({help, version, drawing, device});
+    const QCommandLineOption size("size", "The export's custom size.", "WxH");
+    parser.addOptions({help, version, drawing, device, size});
     parser.addPositionalArgument("command", "info or export");
     if (!parser.parse(args))
         return {usageError(parser.errorText()), {}};
@@ -174,6 +203,17 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
         return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
     if (parser.isSet(drawing))
         return {usageError("--drawing opens the window; it does not go with a command"), {}};
+    if (parser.isSet(size) && command != "export")
+        return {usageError("--size goes with export"), {}};
+    ExportImage::CustomSize custom;
+    if (parser.isSet(size)) {
+        const auto parsed = parseSize(parser.value(size));
+        if (!parsed)
+            return {usageError(
+                        QString("--size wants WIDTHxHEIGHT in pixels, not \"%1\"").arg(parser.value(size))),
+                    {}};
+        custom = *parsed;
+    }
     const qsizetype wanted = command == "info" ? 2 : 3;
     if (positional.size() != wanted)
         return {usageError(QString("%1 takes %2")
@@ -185,5 +225,5 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (command == "info")
         return {info(positional[1]), {}};
-    return {exportDesign(positional[1], positional[2]), {}};
+    return {exportDesign(positional[1], positional[2], custom), {}};
 }

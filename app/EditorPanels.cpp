@@ -2,7 +2,7 @@
 
 #include "app/PlaceholderPanel.h"
 #include "canvas/WBDrawingViewController.h"
-#include "layers_io/WBLayersViewController.h"
+#include "layers_io/ui/WBLayersViewController.h"
 #include "panels/HostedPanel.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/WBBrushSettingsViewController.h"

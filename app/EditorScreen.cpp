@@ -138,6 +138,11 @@ void EditorScreen::buildCommands() {
     addCommand("designButton", "Premade Designs…", "Ctrl+Shift+D", "icon-designs.png",
                [c] { c()->openPremadeDesignPicker(); });
     addCommand("shareButton", "Export…", "Ctrl+E", "icon-export.png", [c] { c()->openExportMenu(); });
+    addCommand("share", "Share…", "Ctrl+Alt+E", "", [c] { c()->shareTapped(); });
+    addCommand("paste", "Paste Picture", "Ctrl+V", "", [this, c] {
+        if (!c()->isResizeModeOn() && onPaste)
+            onPaste();
+    });
     addCommand("undoButton", "Undo", "Ctrl+Z", "icon-undo.png", [c] { c()->undoActionTapped(); });
     addCommand("redoButton", "Redo", "Ctrl+Shift+Z", "icon-redo.png", [c] { c()->redoActionTapped(); });
     addCommand("redoAlternate", "Redo", "Ctrl+Y", "", [c] { c()->redoActionTapped(); });
@@ -441,6 +446,10 @@ QString EditorScreen::anchorFor(const ScreenRequest& r) {
 }
 
 void EditorScreen::presentScreen(const ScreenRequest& request) {
+    if (request.kind == EditorScreenKind::PremadeDesigns && onPremadeDesigns) {
+        onPremadeDesigns();
+        return;
+    }
     if (request.kind == EditorScreenKind::EffectsEditor && request.effectsEntry == EffectsOpening::Full &&
         onEffects) {
         onEffects();
@@ -460,6 +469,10 @@ void EditorScreen::presentScreen(const ScreenRequest& request) {
         options.anchor = buttons_.value("moreButton");
     // Settings panels draw their own bar.
     options.navigationBar = !panel->property("ownsNavigationBar").toBool();
+    if (request.kind == EditorScreenKind::PremadeDesigns && onPremadeDesigns) {
+        onPremadeDesigns();
+        return;
+    }
     if (request.kind == EditorScreenKind::EffectsEditor) {
         options.style = Presenter::Style::FullScreen;
         options.navigationBar = false;

@@ -64,6 +64,8 @@ public:
     std::function<void()> onCancel;
     std::function<void()> onNewDesign;
     std::function<void()> onEffects; // the effects button (the window opens the editor)
+    std::function<void()> onPremadeDesigns;
+    std::function<void()> onPaste;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "app/CanvasWindow.h"
 #include "app/CommandLine.h"
+#include "layers_io/ImageImport.h"
+#include "layers_io/ui/WidgetDesktopServices.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     // Dialogs attach to the active window, so a load problem found while the
     // window is built is still shown once it is up.
     Dialogs::setShared(std::make_unique<WidgetDialogs>());
+    DesktopServices::setShared(std::make_unique<WidgetDesktopServices>());
+    ImageImport::installAllocationLimit();
     CanvasWindow window(screen, drawingID);
     window.show();
     window.activateWindow();

@@ -7,6 +7,7 @@
 #include "canvas/model/UndoHistory.h"
 #include "canvas/model/WBDrawingLayer.h"
 #include "canvas/model/WBLayersViewControllerDelegate.h"
+#include "layers_io/Button_ExampleViewController.h"
 #include "platform/ImageView.h"
 #include "platform/Touch.h"
 #include "platform/View.h"
@@ -21,6 +22,9 @@
 #include <vector>
 
 class WBPhotoTool;
+namespace ImageImport {
+struct Result;
+}
 
 // The canvas screen: one design as a stack of layers, the tools that draw on
 // the active layer, and everything around a stroke. It works on our own view
@@ -42,7 +46,8 @@ class WBDrawingViewController : public TouchResponder,
                                 public WBTransparencyViewControllerDelegate,
                                 public WBFontSizeViewControllerDelegate,
                                 public WBColorPickerViewControllerDelegate,
-                                public WBBrushSettingsViewControllerDelegate {
+                                public WBBrushSettingsViewControllerDelegate,
+                                public Button_ExampleViewControllerDelegate {
 public:
     static constexpr int kBusyIndicatorTag = 1;
     static constexpr int kToolbarStripTag = 97;
@@ -68,7 +73,6 @@ public:
     bool textFieldShouldReturn();
     void textFieldDidEndEditing(const QString& text);
     bool isEditingTitle() const { return !titleTextField->isHidden(); }
-    void showInfoHUD(const QString& text);
     // Desktop additions: Delete clears the active layer (one undo step);
     // Escape leaves resize mode, a photo trace or a popover.
     void clearActiveLayer();
@@ -144,7 +148,6 @@ public:
     void openExportMenu();              // the export button (showExportPrompt)
     void openEffectsEditor(EffectsOpening entry);
     // The screen's buttons.
-    void importTapped();
     void efxButtonPushed();
     void iconsAction();
     void txtAction();
@@ -285,6 +288,54 @@ public:
     // Hides the progress heads-up display over the screen (photo placement).
     std::function<void()> onHideProgressHud;
 
+    // --- Import (WBDrawingViewController_Import.cpp) -------------------------
+    // Pictures come from the desktop's services (DesktopServices::shared()).
+    void importTapped();
+    void showImportPrompt();
+    void showPhotoPrompt();
+    void showCameraPrompt();
+    // A picked photo: ask how to place it ("Full Size", "Full Size Aspect
+    // Fit", "Trace Size").
+    void imagePickerControllerDidFinishPickingMediaWithInfo(const Image& photo);
+    void imagePickerControllerDidCancel();
+    // The same import for a file (picker, drop) and a decoded picture (paste,
+    // camera); a bad picture gives an alert and changes nothing.
+    bool importPhotoFromFile(const QString& path);
+    bool importPhotoFromImage(const QImage& picture, const QString& displayName);
+    void placePhotoFullSize(const Image& photo);
+    void placePhotoAspectFit(const Image& photo);
+    void placePhotoTraceSize(const Image& photo);
+    void showInfoHUD(const QString& text);
+    static Image scaleImageToSize(const Image& image, QSizeF size);
+    // Premade designs: "DesignSegue" opens the picker, which reports here.
+    void openPremadeDesigns();
+    void viewControllerWasDismissed2(Button_ExampleViewController* picker, bool picked) override;
+    void placePremadeFullSize(const Image& picture);
+    void placePremadeAspectFit(const Image& picture);
+    void placePremadeTraceSize(const Image& picture);
+    Image scaleImagePreserveRatioToSize(const Image& image, QSizeF size) const;
+    double premadeSquareSide = 0;  // H of the last aspect-fit placement
+    double premadeSquareRatio = 0; // k = H / picture width
+
+    // --- Export (WBDrawingViewController_Export.cpp) -------------------------
+    void showExportPrompt();
+    void shareJPGDrawingTapped();
+    void shareDrawingTapped();
+    void PdfSave();
+    void airPrint();
+    static Image imageWithImageScaledToSizeIsAspectRation(const Image& image, QSizeF size, bool keepAspect);
+    // The desktop has no share sheet: an export image goes to a file the
+    // user names in the save dialog.
+    void shareDrawingWithActivityView(const Image& image, const char* format);
+    void shareDrawingWithActionSheet(const Image& image);
+    void shareDrawingWithMail(const Image& image);
+    void shareDrawingWithTwitter(const Image& image);
+    void saveImageToPictures(const Image& image);
+    // The share menu for the design as it is (the window's "Share" command).
+    void shareTapped();
+    // E: the flattened design, or fitted to the custom export size.
+    Image exportImageOrAlert();
+
     // --- State (names follow the design documents) -----------------------
     WBDrawingLayerList layers;
     CanvasLayout layout; // the base layout the screen was built from
@@ -312,6 +363,12 @@ public:
 
     // Wraps delayed or queued work so it does nothing once the canvas is gone.
     std::function<void()> whileAlive(std::function<void()> work) const;
+    template <class T> std::function<void(T)> whileAliveWith(std::function<void(T)> work) const {
+        return [alive = std::weak_ptr<int>(lifetime_), work = std::move(work)](T value) {
+            if (alive.lock())
+                work(std::move(value));
+        };
+    }
 
 private:
     void switchTool(const QString& name, const char* eraserImage);
@@ -328,6 +385,12 @@ private:
     void removeInfoOverlay();
     WBDrawingTool* receivingTool() const;
     void stateChanged();
+    bool acceptImport(const ImageImport::Result& result);
+    void askHowToPlace(std::function<void(const QString&)> place);
+    void replaceActiveLayerImage(const Image& image);
+    void startTracing(const Image& picture);
+    void showExportResult(const QString& path);
+    void exportToFile(const Image& image, const char* format, const QString& proposedName);
 
     bool listRefused_ = false;      // the opened folder's layer list is there but was refused
     bool ignoringSequence_ = false; // refused at its begin (a fill was running)

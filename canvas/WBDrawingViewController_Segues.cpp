@@ -139,14 +139,13 @@ void WBDrawingViewController::openMapImport() {
     present(std::move(r));
 }
 
+// The import and export menus are action sheets the canvas shows itself.
 void WBDrawingViewController::openImportMenu() {
-    dismissCurrentPopover();
-    present(requestFor(EditorScreenKind::ImportMenu, "showImportPrompt"));
+    showImportPrompt();
 }
 
 void WBDrawingViewController::openExportMenu() {
-    dismissCurrentPopover();
-    present(requestFor(EditorScreenKind::ExportMenu, "showExportPrompt"));
+    showExportPrompt();
 }
 
 void WBDrawingViewController::openEffectsEditor(EffectsOpening entry) {
@@ -157,10 +156,6 @@ void WBDrawingViewController::openEffectsEditor(EffectsOpening entry) {
 }
 
 // --- Buttons -------------------------------------------------------------------
-
-void WBDrawingViewController::importTapped() {
-    openImportMenu();
-}
 
 void WBDrawingViewController::efxButtonPushed() {
     openEffectsEditor(EffectsOpening::Full);

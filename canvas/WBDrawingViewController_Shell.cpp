@@ -272,10 +272,6 @@ void WBDrawingViewController::textFieldDidEndEditing(const QString& text) {
 
 // --- Notices and desktop commands --------------------------------------------
 
-void WBDrawingViewController::showInfoHUD(const QString& text) {
-    Dialogs::shared().showHud(text, false);
-}
-
 void WBDrawingViewController::clearActiveLayer() {
     if (isResizeModeOn() || refuseWhileFilling())
         return;

@@ -24,6 +24,13 @@ public:
     // pressed (the cancel title when dismissed).
     virtual void alert(const QString& title, const QString& message, const QStringList& buttons,
                        std::function<void(QString)> done) = 0;
+    // A menu of choices (an action sheet): like an alert, but the buttons are
+    // listed one under the other. Without a "Cancel" button it cannot be
+    // dismissed without a choice.
+    virtual void actionSheet(const QString& title, const QString& message, const QStringList& buttons,
+                             std::function<void(QString)> done) {
+        alert(title, message, buttons, std::move(done));
+    }
     // A heads-up notice, with a spinner when busy is true, shown until hidden.
     virtual void showHud(const QString& text, bool busy) = 0;
     virtual void hideHud() = 0;

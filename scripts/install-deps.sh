@@ -8,6 +8,7 @@ packages=(
   libplist-dev libopencv-imgproc-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

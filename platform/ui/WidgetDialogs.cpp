@@ -6,8 +6,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 // The heads-up notice: dark rounded panel, optional spinner, one line of
@@ -135,6 +137,84 @@ void WidgetDialogs::alert(const QString& title, const QString& message, const QS
                              done(titles[i >= 0 ? i : cancelIndex]);
                      });
     box->open();
+}
+
+namespace {
+// A card of stacked choices; "Cancel" stands apart at the bottom.
+class ActionSheet : public QDialog {
+public:
+    ActionSheet(QWidget* parent, const QString& title, const QString& message, const QStringList& buttons,
+                std::function<void(QString)> done)
+        : QDialog(parent), done_(std::move(done)) {
+        setObjectName("actionSheet");
+        setWindowTitle(title.isEmpty() ? message : title);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(14, 16, 14, 14);
+        layout->setSpacing(8);
+        if (!title.isEmpty()) {
+            auto* t = new QLabel(title, this);
+            t->setObjectName("sheetTitle");
+            t->setAlignment(Qt::AlignCenter);
+            t->setWordWrap(true);
+            layout->addWidget(t);
+        }
+        if (!message.isEmpty()) {
+            auto* m = new QLabel(message, this);
+            m->setObjectName("sheetMessage");
+            m->setAlignment(Qt::AlignCenter);
+            m->setWordWrap(true);
+            layout->addWidget(m);
+        }
+        layout->addSpacing(4);
+        for (const QString& b : buttons) {
+            const bool cancel = b == WidgetDialogs::kPromptCancel;
+            if (cancel) {
+                cancellable_ = true;
+                layout->addSpacing(6);
+            }
+            auto* button = new QPushButton(b, this);
+            button->setObjectName(cancel ? "sheetCancel" : "sheetChoice");
+            button->setMinimumHeight(40);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, this, [this, b] { answer(b); });
+            layout->addWidget(button);
+        }
+        setStyleSheet("#actionSheet { background: #f2f2f4; }"
+                      "#sheetTitle { font-size: 15px; font-weight: 600; color: #3a3a3c; }"
+                      "#sheetMessage { color: #5a5a5e; }"
+                      "QPushButton { background: white; border: 1px solid #d6d6da; border-radius: 10px;"
+                      "  font-size: 15px; color: #1f6fd6; padding: 6px 18px; }"
+                      "QPushButton:hover { background: #eaf2fd; }"
+                      "QPushButton:pressed { background: #d8e7fb; }"
+                      "#sheetCancel { font-weight: 600; }");
+        setMinimumWidth(320);
+    }
+
+    void reject() override {
+        // Escape and the close button mean "Cancel" where there is one.
+        if (cancellable_)
+            answer(WidgetDialogs::kPromptCancel);
+    }
+
+private:
+    void answer(const QString& b) {
+        auto done = std::exchange(done_, nullptr);
+        QDialog::accept();
+        if (done)
+            done(b);
+    }
+
+    std::function<void(QString)> done_;
+    bool cancellable_ = false;
+};
+} // namespace
+
+void WidgetDialogs::actionSheet(const QString& title, const QString& message, const QStringList& buttons,
+                                std::function<void(QString)> done) {
+    auto* sheet = new ActionSheet(window(), title, message, buttons, std::move(done));
+    sheet->open();
 }
 
 void WidgetDialogs::showHud(const QString& text, bool busy) {

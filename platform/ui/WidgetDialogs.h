@@ -28,6 +28,8 @@ public:
                        std::function<void(std::optional<QString>)> done) override;
     void alert(const QString& title, const QString& message, const QStringList& buttons,
                std::function<void(QString)> done) override;
+    void actionSheet(const QString& title, const QString& message, const QStringList& buttons,
+                     std::function<void(QString)> done) override;
     void showHud(const QString& text, bool busy) override;
     void hideHud() override;
     bool hudVisible() const override { return hudVisible_; }

@@ -1,6 +1,7 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
 #include "resources/generator/InfoGuides.h"
+#include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/EffectsArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/ToolIcons.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     ok &= EditorIcons::generate(out);
     ok &= InfoGuides::generate(out); // after the icons it shows
     ok &= BrushPatterns::generate(out);
+    ok &= PremadeDesigns::generate(out);
     ok &= EffectsArt::generate(out);
     ok &= PanelArt::generate(out);
     return ok ? 0 : 1;

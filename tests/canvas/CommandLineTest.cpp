@@ -142,6 +142,40 @@ TEST_F(CommandLine, ExportWritesTheFlattenedDesign) {
     EXPECT_TRUE(imagesMatch(Image(QImage(png)), expected));
 }
 
+// A custom size fits the design inside it with its aspect kept; a PDF is a
+// one-page document; sizes that cannot be used fall back with a warning or
+// are refused.
+TEST_F(CommandLine, ExportSizesAndPdf) {
+    DrawingSnapshot d = designA();
+    const QSize layerArea(1524, 880);
+    d.images = {picture(1, layerArea), Image(), picture(2, layerArea)};
+    const QString folder = writeDesign(env, d);
+    const QString out = env.documents() + "/sized.png";
+    struct Case {
+        QString size;
+        int exitCode;
+        QSize expected;
+        bool warns;
+    } cases[] = {
+        {"1000x500", 0, QSize(753, 500), false}, // the design is 1024 x 680 points
+        {"512X512", 0, QSize(512, 340), false},  {"0x500", 0, QSize(1024, 680), false},
+        {"1000x0", 0, QSize(1024, 680), true},   {"-5x100", 0, QSize(1024, 680), true},
+        {"wide", 2, QSize(0, 0), false}, // nothing written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.toStdString());
+        QFile::remove(out);
+        const Result r = posterly({"export", folder, out, "--size", c.size});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(QImage(out).size(), c.expected);
+        EXPECT_EQ(r.err.contains("warning: "), c.warns) << r.err.toStdString();
+    }
+    const QString pdf = env.documents() + "/design.pdf";
+    ASSERT_EQ(posterly({"export", folder, pdf}).exitCode, 0);
+    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
+    EXPECT_EQ(posterly({"export", folder, pdf, "--size"}).exitCode, 2);
+}
+
 // The options every command-line program answers, and mistakes: nothing opens a window or makes a
 // design folder, help and version go to stdout, a mistake prints the usage to stderr.
 TEST_F(CommandLine, HelpVersionAndMistakes) {

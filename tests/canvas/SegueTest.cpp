@@ -138,17 +138,16 @@ TEST(Segues, UnknownIdentifiersOnlyCloseThePopoverAndCommandsCloseItFirst) {
     h.canvas->performSegueWithIdentifier("NoSuchSegue");
     EXPECT_TRUE(seen.requests.empty());
     EXPECT_EQ(seen.dismissals, 1);
+    // The import and export menus are the canvas's own action sheets.
     h.canvas->importTapped();
     h.canvas->openExportMenu();
     EXPECT_EQ(seen.dismissals, 3);
-    ASSERT_EQ(seen.requests.size(), 2u);
-    EXPECT_EQ(seen.requests[0].kind, EditorScreenKind::ImportMenu);
-    EXPECT_EQ(seen.requests[1].kind, EditorScreenKind::ExportMenu);
+    EXPECT_TRUE(seen.requests.empty());
     h.canvas->efxButtonPushed();
     h.canvas->iconsAction();
     h.canvas->txtAction();
-    ASSERT_EQ(seen.requests.size(), 5u);
-    EXPECT_EQ(seen.requests[2].effectsEntry, EffectsOpening::Full);
-    EXPECT_EQ(seen.requests[3].effectsEntry, EffectsOpening::SimpleIcons);
-    EXPECT_EQ(seen.requests[4].effectsEntry, EffectsOpening::SimpleText);
+    ASSERT_EQ(seen.requests.size(), 3u);
+    EXPECT_EQ(seen.requests[0].effectsEntry, EffectsOpening::Full);
+    EXPECT_EQ(seen.requests[1].effectsEntry, EffectsOpening::SimpleIcons);
+    EXPECT_EQ(seen.requests[2].effectsEntry, EffectsOpening::SimpleText);
 }

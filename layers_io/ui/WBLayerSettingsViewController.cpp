@@ -1,6 +1,6 @@
-#include "layers_io/WBLayerSettingsViewController.h"
+#include "layers_io/ui/WBLayerSettingsViewController.h"
 
-#include "layers_io/ToggleSwitch.h"
+#include "layers_io/ui/ToggleSwitch.h"
 #include "panels/PanelLayout.h"
 #include "panels/PanelSlider.h"
 #include "panels/PanelStyle.h"

@@ -1,7 +1,7 @@
-#include "layers_io/WBLayersViewController.h"
+#include "layers_io/ui/WBLayersViewController.h"
 
-#include "layers_io/LayerRow.h"
 #include "layers_io/LayerThumbnail.h"
+#include "layers_io/ui/LayerRow.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/PanelStyle.h"
 #include "platform/ImageView.h"

@@ -1,4 +1,4 @@
-#include "layers_io/LayerRow.h"
+#include "layers_io/ui/LayerRow.h"
 
 #include "panels/PanelStyle.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/model/WBDrawingLayer.h"
 #include "canvas/model/WBLayersViewControllerDelegate.h"
-#include "layers_io/WBLayerSettingsViewController.h"
+#include "layers_io/ui/WBLayerSettingsViewController.h"
 #include "panels/PanelScreen.h"
 
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "layers_io/ToggleSwitch.h"
+#include "layers_io/ui/ToggleSwitch.h"
 
 #include "panels/PanelStyle.h"
 

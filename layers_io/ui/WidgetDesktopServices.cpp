@@ -1,0 +1,136 @@
+#include "layers_io/ui/WidgetDesktopServices.h"
+
+#include "layers_io/ImageImport.h"
+#include "platform/Log.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+
+namespace {
+constexpr const char* kMailHandler = "xdg-email";
+constexpr const char* kPickTitle = "Import Photo";
+constexpr const char* kSaveTitle = "Export";
+constexpr const char* kFailedLog = "FAILED! due to error in domain %1 with error code %2";
+} // namespace
+
+QWidget* WidgetDesktopServices::window() const {
+    if (host_)
+        return host_->window();
+    return QApplication::activeWindow();
+}
+
+void WidgetDesktopServices::pickPhotoFile(std::function<void(QString)> done) {
+    auto* dialog = new QFileDialog(window(), kPickTitle, picturesFolder(), ImageImport::fileDialogFilter());
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (done)
+            done(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
+    });
+    dialog->open();
+}
+
+// Capturing needs Qt Multimedia, which this build does not use: no camera
+// is reported, so the menu never offers one.
+bool WidgetDesktopServices::cameraAvailable() const {
+    return false;
+}
+
+void WidgetDesktopServices::capturePhoto(std::function<void(QImage)> done) {
+    if (done)
+        done(QImage());
+}
+
+void WidgetDesktopServices::chooseSavePath(const QString& proposedPath, const QString& filter,
+                                           std::function<void(QString)> done) {
+    auto* dialog = new QFileDialog(window(), kSaveTitle, proposedPath, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(proposedPath);
+    dialog->setDefaultSuffix(QFileInfo(proposedPath).suffix());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (done)
+            done(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
+    });
+    dialog->open();
+}
+
+bool WidgetDesktopServices::canPrint() const {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void WidgetDesktopServices::printImage(const QByteArray& pngData, const QString& jobName) {
+    const QImage image = QImage::fromData(pngData, "png");
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    printer->setDuplex(QPrinter::DuplexLongSide);
+    auto* dialog = new QPrintDialog(printer, window());
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [printer, image](int result) {
+        if (result == QDialog::Accepted) {
+            QPainter p;
+            if (!p.begin(printer)) {
+                Log::write(QString(kFailedLog).arg("QPrinter").arg(unsigned(printer->printerState())));
+            } else {
+                // The picture as large as the page allows, centred.
+                const QRect page = p.viewport();
+                const QSize s = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRect(page.x() + (page.width() - s.width()) / 2,
+                                  page.y() + (page.height() - s.height()) / 2, s.width(), s.height()),
+                            image);
+                p.end();
+            }
+        }
+        delete printer;
+    });
+    dialog->open();
+}
+
+bool WidgetDesktopServices::canSendMail() const {
+    return !QStandardPaths::findExecutable(kMailHandler).isEmpty();
+}
+
+bool WidgetDesktopServices::composeMailWithAttachment(const QString& path) {
+    // The path is one argument of the program, never part of a shell line.
+    const QString handler = QStandardPaths::findExecutable(kMailHandler);
+    return !handler.isEmpty() && QProcess::startDetached(handler, {"--attach", path});
+}
+
+bool WidgetDesktopServices::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+void WidgetDesktopServices::openDocument(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void WidgetDesktopServices::setClipboardImage(const QImage& image) {
+    QImage copy = image;
+    copy.setDevicePixelRatio(1);
+    QApplication::clipboard()->setImage(copy);
+}
+
+QString WidgetDesktopServices::picturesFolder() const {
+    const QString p = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return p.isEmpty() ? QDir::homePath() : p;
+}
+
+QString WidgetDesktopServices::documentsFolder() const {
+    const QString p = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return p.isEmpty() ? QDir::homePath() : p;
+}
