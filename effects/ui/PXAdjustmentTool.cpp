@@ -15,7 +15,7 @@ void PXAdjustmentTool::setup() {
     const auto shape = EditorLayout::adjustmentSliderStrip(device);
     const double menuTop = ed->menuFrame().top();
     const auto centres = EditorLayout::adjustmentCentres(device, ed->width(), menuTop);
-    struct Spec {
+    struct SliderSetup {
         QPointer<PXSliderStrip>* slot;
         double min, max, start;
         const char* key;
@@ -23,12 +23,12 @@ void PXAdjustmentTool::setup() {
         bool vertical;
         QPointF centre;
     };
-    const Spec specs[] = {
+    const SliderSetup setups[] = {
         {&saturation_, 0, 2, 1, "saturationIconAssetsName", "saturation.png", false, centres.saturation},
         {&brightness_, -1, 1, 0, "brightnessIconAssetsName", "brightness.png", true, centres.brightness},
         {&contrast_, 0.5, 1.5, 1, "contrastIconAssetsName", "contrast.png", true, centres.contrast},
     };
-    for (const Spec& sp : specs) {
+    for (const SliderSetup& sp : setups) {
         auto* s = new PXSliderStrip(ed, shape.slider, shape.strip, shape.radius, sp.vertical);
         s->setRange(sp.min, sp.max);
         s->setValue(sp.start);
