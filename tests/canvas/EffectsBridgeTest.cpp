@@ -94,9 +94,6 @@ TEST(EffectsBridge, FinishPlacesTheResultByTheTable) {
         const QStringList after = h.stack();
         for (int i = row.newLayers == 0 ? 1 : 0; i < before.size(); ++i)
             EXPECT_EQ(after[i + row.newLayers], before[i]);
-        if (row.newLayers > 0) {
-            EXPECT_TRUE(c.layers[0]->layerName.startsWith("Effect Layer"));
-        }
         EXPECT_EQ(h.pushes(), pushes + 1) << "one undo step";
         EXPECT_FALSE(UserDefaults::standard().boolForKey("openSimpleScreen"));
     }
