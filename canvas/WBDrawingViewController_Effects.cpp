@@ -88,7 +88,8 @@ void WBDrawingViewController::clipImage() {
     }
     const QRectF band = touchView->frame();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillRect(QRectF(-container.x(), -(container.y() - band.y()), band.width(), band.height()), Qt::transparent);
+    p.fillRect(QRectF(-container.x(), -(container.y() - band.y()), band.width(), band.height()),
+               Qt::transparent);
     p.end();
     writePng(Image(std::move(border)), kBorderFile);
 }
@@ -183,13 +184,13 @@ Image WBDrawingViewController::effectsResultForLayerArea(const Image& image) con
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QImage src = image.qimage();
     src.setDevicePixelRatio(1);
-    p.drawImage(QRectF(QPointF((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2), fit), src,
-                QRectF(QPointF(0, 0), source));
+    p.drawImage(QRectF(QPointF((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2), fit),
+                src, QRectF(QPointF(0, 0), source));
     return ctx.end();
 }
 
-WBDrawingViewController::EffectsFinish WBDrawingViewController::imageEditorDidFinishEdittingWithImage(
-    const Image& image) {
+WBDrawingViewController::EffectsFinish
+WBDrawingViewController::imageEditorDidFinishEdittingWithImage(const Image& image) {
     UserDefaults& d = UserDefaults::standard();
     if (d.boolForKey(kChangeSwitchValue)) {
         // the editor closed itself on its target switch: a fresh one opens on the other target

@@ -230,7 +230,6 @@ void WBDrawingViewController::firstTimeInfo() {
     Scheduler::shared().after(kOverlayReadyDelay, whileAlive([this] { saveImageForSimpleEffectsOneTime(); }));
 }
 
-
 // --- Title --------------------------------------------------------------------
 
 void WBDrawingViewController::updateDrawingTitle() {

@@ -140,7 +140,7 @@ int nextActiveAfterDelete(int index, int count) {
         return -1;
     if (index < count)
         return index; // the one above took its place
-    return count - 1;  // the nearest below
+    return count - 1; // the nearest below
 }
 
 } // namespace PXOverlay

@@ -122,7 +122,8 @@ void PXOverlayView::dragTo(QPointF p) {
     if (drag_ == Drag::Move) {
         item.center = startCenter_ + (p - dragStart_);
     } else {
-        const auto turn = PXOverlay::turnByHandle(dragStart_, p, item.center, startArg_, startScale_, minScale);
+        const auto turn =
+            PXOverlay::turnByHandle(dragStart_, p, item.center, startArg_, startScale_, minScale);
         item.arg = turn.arg;
         item.scale = turn.scale;
     }

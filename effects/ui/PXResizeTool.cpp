@@ -103,10 +103,11 @@ PXResizePanel::PXResizePanel(QWidget* parent, QSizeF originalSize, double limit)
         f->setFont(font);
         f->setAlignment(Qt::AlignCenter);
         f->setInputMethodHints(Qt::ImhDigitsOnly);
-        f->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: %1; border: 1px solid "
-                                        "rgba(255,255,255,110); border-radius: 6px; selection-background-color: "
-                                        "rgb(255,160,100); } QLineEdit:focus { border: 1px solid rgb(255,160,100); }")
-                             .arg(kFieldColour.name()));
+        f->setStyleSheet(
+            QStringLiteral("QLineEdit { color: white; background: %1; border: 1px solid "
+                           "rgba(255,255,255,110); border-radius: 6px; selection-background-color: "
+                           "rgb(255,160,100); } QLineEdit:focus { border: 1px solid rgb(255,160,100); }")
+                .arg(kFieldColour.name()));
         return f;
     };
     fieldW_ = field(xs.x());
@@ -347,7 +348,8 @@ void PXResizeTool::cleanup() {
         QWidget* c = menuContainer_;
         auto* anim = new QPropertyAnimation(c, "pos", c);
         anim->setDuration(300);
-        anim->setEndValue(QPoint(c->x(), c->parentWidget() ? c->parentWidget()->height() : c->y() + c->height()));
+        anim->setEndValue(
+            QPoint(c->x(), c->parentWidget() ? c->parentWidget()->height() : c->y() + c->height()));
         QObject::connect(anim, &QAbstractAnimation::finished, c, &QObject::deleteLater);
         anim->start(QAbstractAnimation::DeleteWhenStopped);
         QTimer::singleShot(400, c, [c] { c->deleteLater(); });

@@ -44,7 +44,8 @@ private:
 };
 } // namespace
 
-void PXToolBackdrop::create(PXImageEditorViewController* editor, PXOverlayView* workingView, double borderAlpha) {
+void PXToolBackdrop::create(PXImageEditorViewController* editor, PXOverlayView* workingView,
+                            double borderAlpha) {
     if (!UserDefaults::standard().boolForKey(kTxtToolBarAction))
         return;
     // Simple mode edits a blank picture: the design shows behind the work, the frame above it.
@@ -74,7 +75,8 @@ QStringList PXStickerTool::stickerFiles(const QString& stickerPath) {
         QStringList names = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
         QCollator order;
         order.setNumericMode(true);
-        std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+        std::sort(names.begin(), names.end(),
+                  [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
         for (const QString& n : names)
             files << dir.filePath(n);
     }
@@ -104,8 +106,9 @@ void PXStickerTool::setup() {
 void PXStickerTool::setStickerMenu() {
     const QRect frame = editor()->menuFrame();
     const auto row = EditorLayout::stickerStrip(EditorDevice::current());
-    const QString stickerPath =
-        toolInfo() && toolInfo()->optionalInfo ? toolInfo()->optionalInfo->value("stickerPath").toString() : QString();
+    const QString stickerPath = toolInfo() && toolInfo()->optionalInfo
+                                    ? toolInfo()->optionalInfo->value("stickerPath").toString()
+                                    : QString();
     double x = row.startX;
     for (const QString& file : stickerFiles(stickerPath)) {
         auto* cell = new PXToolbarMenuItem(QRect(int(x), 10, int(row.cellWidth), frame.height()),
@@ -115,7 +118,8 @@ void PXStickerTool::setStickerMenu() {
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedStickerPanel(c); };
         QPointer<PXToolbarMenuItem> guard(cell);
         BackgroundQueue::post([guard, file] {
-            const Image icon = ImageUtility::aspectFit(ImageUtility::fastImageWithContentsOfFile(file), {50, 50});
+            const Image icon =
+                ImageUtility::aspectFit(ImageUtility::fastImageWithContentsOfFile(file), {50, 50});
             MainQueue::post([guard, icon] {
                 if (guard)
                     guard->setIconImage(icon);

@@ -238,10 +238,11 @@ PXTextSettingView::PXTextSettingView(QWidget* parent) : QWidget(parent) {
 
     textView_ = new QPlainTextEdit;
     textView_->setPlaceholderText(QStringLiteral("Type your text"));
-    textView_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(44,45,52); color: %1; border: none; "
-                                            "border-radius: 8px; padding: 6px; font-size: 19px; "
-                                            "selection-background-color: rgb(255,160,100); }")
-                                 .arg(textColour));
+    textView_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: rgb(44,45,52); color: %1; border: none; "
+                       "border-radius: 8px; padding: 6px; font-size: 19px; "
+                       "selection-background-color: rgb(255,160,100); }")
+            .arg(textColour));
     textView_->installEventFilter(this);
     QObject::connect(textView_, &QPlainTextEdit::textChanged, this, [this] {
         if (!quiet_ && didChangeText)
@@ -282,10 +283,11 @@ PXTextSettingView::PXTextSettingView(QWidget* parent) : QWidget(parent) {
     pages_->addWidget(colours);
 
     fonts_ = new QListWidget;
-    fonts_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(44,45,52); color: %1; border: none; "
-                                         "border-radius: 8px; } QListWidget::item { padding: 4px 10px; } "
-                                         "QListWidget::item:selected { background: rgb(255,160,100); color: black; }")
-                              .arg(textColour));
+    fonts_->setStyleSheet(
+        QStringLiteral("QListWidget { background: rgb(44,45,52); color: %1; border: none; "
+                       "border-radius: 8px; } QListWidget::item { padding: 4px 10px; } "
+                       "QListWidget::item:selected { background: rgb(255,160,100); color: black; }")
+            .arg(textColour));
     QStringList families = QFontDatabase::families();
     families.erase(std::remove_if(families.begin(), families.end(),
                                   [](const QString& f) { return f.isEmpty() || f.startsWith("font00"); }),
@@ -361,8 +363,8 @@ double PXTextSettingView::selectedBorderWidth() const {
     return width_->value();
 }
 
-void PXTextSettingView::setSelected(const QString& text, const QColor& fill, const QColor& border, double width,
-                                    const QString& family) {
+void PXTextSettingView::setSelected(const QString& text, const QColor& fill, const QColor& border,
+                                    double width, const QString& family) {
     quiet_ = true;
     setSelectedText(text);
     quiet_ = true;

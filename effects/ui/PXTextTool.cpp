@@ -57,7 +57,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        static const QString path = PXImageEditorTheme::bundle() + QStringLiteral("/PXTextTool/btn_delete.png");
+        static const QString path =
+            PXImageEditorTheme::bundle() + QStringLiteral("/PXTextTool/btn_delete.png");
         static const QImage img(path);
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -150,8 +151,8 @@ void PXTextTool::setMenu() {
     double x = row.startX;
     int tag = 0;
     for (const CellSpec& spec : kCells) {
-        auto* cell =
-            new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()), menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()),
+                                           menuScroll_->content());
         cell->setProperty("tag", tag++);
         cell->setTitle(PXImageEditorTheme::bundleLocalizedStringWithDefault(spec.key, spec.title));
         if (spec.icon)

@@ -5,8 +5,8 @@
 #include <QtCore/QDir>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
-#include <QtGui/QRadialGradient>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRadialGradient>
 #include <functional>
 
 namespace EditorToolArt {

@@ -208,10 +208,12 @@ std::vector<Draw> catalogue() {
         body(p, star({72, 66}, 12, 5, 5), vertical(QColor(255, 250, 200), QColor(255, 220, 90)), 2.5);
         body(p, star({84, 30}, 8, 3.5, 5), vertical(QColor(255, 250, 200), QColor(255, 220, 90)), 2);
     });
-    s.push_back([](QPainter& p) { body(p, cloud(QRectF(4, 22, 92, 60)), vertical(Qt::white, QColor(200, 220, 245))); });
+    s.push_back([](QPainter& p) {
+        body(p, cloud(QRectF(4, 22, 92, 60)), vertical(Qt::white, QColor(200, 220, 245)));
+    });
     s.push_back([](QPainter& p) {
         // rainbow
-        const QColor bands[] = {QColor(240, 70, 80), QColor(255, 160, 50), QColor(255, 225, 70),
+        const QColor bands[] = {QColor(240, 70, 80),  QColor(255, 160, 50), QColor(255, 225, 70),
                                 QColor(90, 200, 110), QColor(70, 150, 240), QColor(150, 90, 220)};
         QPainterPath outer;
         outer.moveTo(4, 80);

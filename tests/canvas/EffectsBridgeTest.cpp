@@ -83,7 +83,8 @@ TEST(EffectsBridge, FinishPlacesTheResultByTheTable) {
         EXPECT_EQ(opened.entries[0], row.opened);
 
         const Image result = filled(px, Qt::blue);
-        EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(result), WBDrawingViewController::EffectsFinish::Placed);
+        EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(result),
+                  WBDrawingViewController::EffectsFinish::Placed);
         ASSERT_EQ(int(c.layers.size()), before.size() + row.newLayers);
         EXPECT_EQ(c.activeLayerIndex, 0u);
         EXPECT_TRUE(h.layerImage(0).pixelsEqual(result)) << "the result lands in the top layer";
@@ -110,7 +111,8 @@ TEST(EffectsBridge, TargetSwitchReopensWithoutAChangeAndTheTextButtonResetsTheTa
     // the editor's switch wrote these and finished with no image
     d.setBool("changeSwitchValue", true);
     d.setBool("LayerEfx", true);
-    EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(Image()), WBDrawingViewController::EffectsFinish::Reopen);
+    EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(Image()),
+              WBDrawingViewController::EffectsFinish::Reopen);
     EXPECT_FALSE(d.boolForKey("changeSwitchValue"));
     EXPECT_EQ(h.stack(), before);
     EXPECT_EQ(h.pushes(), pushes);
@@ -198,7 +200,8 @@ TEST(EffectsBridge, AResultOfAnotherSizeIsFittedNotStretched) {
     // half as wide as the layer area, as high: it keeps its proportions, centred
     QImage narrow(px.width() / 2, px.height(), QImage::Format_ARGB32_Premultiplied);
     narrow.fill(Qt::blue);
-    EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(Image(narrow)), WBDrawingViewController::EffectsFinish::Placed);
+    EXPECT_EQ(c.imageEditorDidFinishEdittingWithImage(Image(narrow)),
+              WBDrawingViewController::EffectsFinish::Placed);
     const Image layer = h.layerImage(0);
     ASSERT_EQ(layer.pixelSize(), px);
     EXPECT_EQ(pixelAt(layer, 2, px.height() / 2).alpha(), 0);

@@ -1,6 +1,6 @@
 #include "platform/Queues.h"
-#include "platform/UserDefaults.h"
 #include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
 #include "tests/canvas/CanvasHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 Image plain(int w, int h, QColor c) {

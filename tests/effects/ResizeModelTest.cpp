@@ -55,10 +55,10 @@ TEST(ResizePanel, TypingRule) {
         bool accepted;
     };
     const Case cases[] = {
-        {"", "5", true},       {"480", "4801", true}, {"4800", "48001", false}, // a fifth digit
-        {"", "0", false},      {"5", "50", true},     {"4800", "480", true},     // deletion
-        {"12", "12a", false},  {"12", "a", false},    {"", "", true},
-        {"480", "", true},     {"", "12", true},      {"", "01", false},
+        {"", "5", true},      {"480", "4801", true}, {"4800", "48001", false}, // a fifth digit
+        {"", "0", false},     {"5", "50", true},     {"4800", "480", true},    // deletion
+        {"12", "12a", false}, {"12", "a", false},    {"", "", true},
+        {"480", "", true},    {"", "12", true},      {"", "01", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PXResizePanelModel::acceptsEdit(c.before, c.after), c.accepted)
@@ -79,9 +79,8 @@ TEST(ResizeStore, KeepsOnlyWholeSizesWithinTheLimit) {
         bool kept;
     };
     const Case cases[] = {
-        {{800, 600}, true},  {{1, 1}, true},      {{4800, 4800}, true}, {{800, 0}, false}, // cleared height
-        {{0, 600}, false},   {{0, 0}, false},     {{4801, 10}, false},  {{800.5, 600}, false},
-        {{-5, 600}, false},
+        {{800, 600}, true}, {{1, 1}, true},  {{4800, 4800}, true}, {{800, 0}, false}, // cleared height
+        {{0, 600}, false},  {{0, 0}, false}, {{4801, 10}, false},  {{800.5, 600}, false}, {{-5, 600}, false},
     };
     for (const Case& c : cases) {
         d.setDouble("NewWidth", 123);
