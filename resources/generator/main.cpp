@@ -1,9 +1,9 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
-#include "resources/generator/InfoGuides.h"
-#include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/EffectsArt.h"
+#include "resources/generator/InfoGuides.h"
 #include "resources/generator/PanelArt.h"
+#include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 
