@@ -63,7 +63,8 @@ public:
     // Commands that the window answers (design-level flows).
     std::function<void()> onCancel;
     std::function<void()> onNewDesign;
-    std::function<void()> onEffects; // the effects button (the window opens the editor)
+    // The effects, icons and text buttons: the window opens the editor over itself.
+    std::function<void(EffectsOpening)> onEffects;
     std::function<void()> onPremadeDesigns;
     std::function<void()> onPaste;
 
@@ -74,6 +75,7 @@ private:
     void buildCommands();
     void buildControls();
     void layoutControls();
+    void fitTitle();
     void addCommand(const QString& name, const QString& title, const QString& shortcut, const QString& icon,
                     std::function<void()> run);
     void showMoreMenu();
@@ -85,6 +87,7 @@ private:
     EditorShield* shield_ = nullptr;
     QPushButton* titleButton_ = nullptr;
     QLineEdit* titleField_ = nullptr;
+    int titleFontPixels_ = 15;
     QTimer* spinner_ = nullptr;
     QHash<QString, QAction*> commands_;
     QHash<QString, QToolButton*> buttons_;

@@ -29,6 +29,17 @@ TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
     }
 }
 
+TEST_F(EditorTest, MenuReachesUnderTheHomeIndicator) {
+    for (const double inset : {0.0, 34.0}) {
+        useDevice(false, {375, 812});
+        Screen::setBottomSafeAreaInset(inset);
+        open();
+        const int lift = inset > 0 ? 20 : 0;
+        EXPECT_EQ(editor_->menuFrame(), QRect(0, 812 - 80 - lift, 375, 80 + lift)) << inset;
+        EXPECT_EQ(editor_->menuItems().front()->geometry(), QRect(14, 0, 70, 80)) << inset;
+    }
+}
+
 TEST_F(EditorTest, OriginalImageIsADeepCopyAtScaleOne) {
     QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::red);
@@ -51,13 +62,11 @@ TEST_F(EditorTest, ToolOpensAfterTheBusyPauseAndOnlyOnce) {
     ASSERT_NE(dynamic_cast<PXFilterTool*>(editor_->currentTool()), nullptr);
     auto* title = editor_->findChild<QLabel*>();
     EXPECT_EQ(title->text(), "Filter");
-    // tools of the next release are listed, dimmed, and do not open
+    // every tool of the menu opens
     editor_->pushedCancelBtn();
     settle(50);
-    EXPECT_FALSE(menuCell("PXTextTool")->isEnabled());
-    editor_->tappedMenuView(menuCell("PXTextTool"));
-    settle(200);
-    EXPECT_EQ(editor_->currentTool(), nullptr);
+    for (auto* cell : editor_->menuItems())
+        EXPECT_TRUE(cell->isEnabled()) << cell->toolInfo()->toolName.toStdString();
     EXPECT_EQ(title->text(), QString()) << "on phones the target switch stands where the title would";
 }
 
