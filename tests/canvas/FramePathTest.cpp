@@ -13,14 +13,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The layer area as a window at 0.8 of its size shows it, limited to a clip as the frame path is.
-QImage show(const View& container, const QRectF& clip = QRectF()) {
-    const QSizeF size = container.bounds().size() * 0.8;
+// The layer area as a window at `zoom` shows it, limited to a clip as the frame path is.
+QImage show(const View& container, const QRectF& clip = QRectF(), double zoom = 0.8) {
+    const QSizeF size = container.bounds().size() * zoom;
     QImage out(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::white);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(0.8, 0.8);
+    p.scale(zoom, zoom);
     if (!clip.isEmpty())
         p.setClipRect(clip);
     container.renderContentAndSubviews(p);
@@ -136,10 +136,14 @@ TEST(FramePath, KeptCompositesShowExactlyWhatAFullRepaintShows) {
             stack->dropCaches();
             const QImage afresh = show(container, clip);
             EXPECT_TRUE(kept == afresh) << "differs by up to " << largestDifference(kept, afresh);
+            // Drawing the layers one by one composes them in another order, which rounds differently;
+            // shown pixel for pixel (no resampling on the way) the two agree to that rounding.
+            const double unscaled = 1 / Screen::mainScale();
+            const QImage composed = show(container, clip, unscaled);
             stack->setCachingEnabled(false);
-            const QImage oneByOne = show(container, clip);
+            const QImage oneByOne = show(container, clip, unscaled);
+            EXPECT_LE(largestDifference(composed, oneByOne), 2);
             stack->setCachingEnabled(true);
-            EXPECT_LE(largestDifference(kept, oneByOne), 32);
         }
     }
 }
