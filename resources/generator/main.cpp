@@ -1,5 +1,6 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
+#include "resources/generator/GalleryArt.h"
 #include "resources/generator/InfoGuides.h"
 #include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/EffectsArt.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     ok &= PremadeDesigns::generate(out);
     ok &= EffectsArt::generate(out);
     ok &= PanelArt::generate(out);
+    ok &= GalleryArt::generate(out);
     return ok ? 0 : 1;
 }
