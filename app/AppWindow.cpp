@@ -66,7 +66,12 @@ void AppWindow::openCanvas(const QString& drawingID) {
     stack_->addWidget(canvas);
     stack_->setCurrentWidget(canvas);
     gallery_->model().canvasOpened(canvas->controller().drawingID);
-    connect(canvas, &QWidget::windowTitleChanged, this, [this] { updateTitle(); });
+    connect(canvas, &QWidget::windowTitleChanged, this, [this] {
+        // "New" in the editor's menu replaces the design inside the same canvas.
+        if (canvas_)
+            gallery_->model().canvasOpened(canvas_->controller().drawingID);
+        updateTitle();
+    });
     updateTitle();
     canvas->canvas().setFocus();
 }

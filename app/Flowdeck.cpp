@@ -227,7 +227,9 @@ void Flowdeck::paintEvent(QPaintEvent*) {
         const QRectF r = pictureRect(item);
         const QRectF source(kShadowMargin * k, kShadowMargin * k, r.width() * k, r.height() * k);
         QTransform toQuad;
-        if (!QTransform::quadToQuad(QPolygonF(source), quad, toQuad))
+        const QPolygonF corners{source.topLeft(), source.topRight(), source.bottomRight(),
+                                source.bottomLeft()};
+        if (quad.size() != 4 || !QTransform::quadToQuad(corners, quad, toQuad))
             continue;
         p.setTransform(toQuad);
         p.setOpacity(model_.itemAlpha(model_.offsetForItemAtIndex(index)));

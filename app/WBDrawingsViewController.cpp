@@ -271,7 +271,7 @@ void WBDrawingsViewController::setTitleForDrawingAtIndex(int index) {
     } else {
         const QFileInfo list(model_.folderForItem(index) + '/' + DrawingFolder::kLayersFileName);
         subtitle_ = QString("Edited %1  ·  %2 of %3")
-                        .arg(QLocale().toString(list.lastModified(), QLocale::ShortFormat))
+                        .arg(QLocale().toString(list.lastModified(), "d MMM yyyy, HH:mm"))
                         .arg(index)
                         .arg(model_.drawings().size());
     }
