@@ -115,6 +115,8 @@ void AppWindow::closeEvent(QCloseEvent* event) {
     if (askingToClose_)
         return;
     askingToClose_ = true;
+    // Should the process end while the question is up (logout, a kill), the work is in the backup.
+    c.autoSaveCurrentDrawing();
     QPointer<AppWindow> self(this);
     Dialogs::shared().alert(kCloseQuestion, QString(), {kYes, kCancel}, [self](const QString& button) {
         if (!self)
@@ -138,6 +140,9 @@ void AppWindow::changeEvent(QEvent* event) {
         if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) &&
             onEnterForeground)
             onEnterForeground();
+        // Going to the background: unsaved work goes into the backup, as a phone app does.
+        if ((windowState() & Qt::WindowMinimized) && canvas_ && canvas_->controller().hasUnsavedChanges())
+            canvas_->controller().autoSaveCurrentDrawing();
     }
     QMainWindow::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "app/AppWindow.h"
 #include "app/CanvasWindow.h"
 #include "app/WBDrawingsViewController.h"
+#include "app/shell/DrawingsLibrary.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/model/DrawingFolder.h"
 #include "canvas/model/FolderWriteQueue.h"
@@ -201,4 +202,49 @@ TEST(GalleryFlow, ChildEditsUntilKilled) {
     std::printf("EDITED\n");
     std::fflush(stdout);
     QThread::sleep(120); // killed long before
+}
+
+// Closing the window on the canvas: silent when nothing changed; otherwise the canvas's own
+// cancel question. Until the user agrees to lose the change it is in the backup.
+TEST(GalleryFlow, ClosingTheWindowOnTheCanvas) {
+    const struct {
+        const char* name;
+        bool draw;
+        QString answer; // "" when no question is expected
+        bool closes;
+    } rows[] = {
+        {"unchanged closes silently", false, "", true},
+        {"changed, Cancel keeps it, backed up", true, "Cancel", false},
+        {"changed, Yes closes and keeps nothing", true, "Yes", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestEnv env;
+        Scheduler::shared().setVirtual(false);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs* dialogs = scripted.get();
+        Dialogs::setShared(std::move(scripted));
+        WBDrawingsViewController::setBackgroundVideoEnabled(false);
+        auto app = openApp(usePhone());
+        clickCentredItem(app->gallery());
+        settle();
+        ASSERT_NE(app->canvas(), nullptr);
+        if (r.draw)
+            strokeAt(*app->canvas(), {120, 200}, {260, 300});
+        settle();
+        if (!r.answer.isEmpty())
+            dialogs->queueAlertAnswer(r.answer);
+        app->close();
+        settle();
+        int asked = 0;
+        for (const auto& shown : dialogs->shown())
+            asked += shown.title == "You are closing project. You will lose all changes. Are you sure?";
+        EXPECT_EQ(asked, r.answer.isEmpty() ? 0 : 1);
+        EXPECT_EQ(!app->isVisible(), r.closes);
+        EXPECT_EQ(QFileInfo::exists(DrawingFolder::backupDirectory()), !r.closes);
+        if (r.closes) {
+            EXPECT_TRUE(DrawingsLibrary::listDrawings().isEmpty());
+        }
+    }
+    restoreDesktopScreen();
 }
