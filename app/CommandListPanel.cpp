@@ -14,6 +14,13 @@ CommandListPanel::CommandListPanel(const QString& title, const QList<QAction*>& 
     : QWidget(parent) {
     setWindowTitle(title);
     setObjectName("commandListPanel");
+    setStyleSheet(R"(
+#commandRow { color: #e8eaee; background: transparent; border: none; border-radius: 8px;
+              padding: 6px 10px; text-align: left; font-size: 15px; }
+#commandRow:hover { background: rgba(255, 255, 255, 22); }
+#commandRow:pressed { background: rgba(61, 139, 253, 110); }
+#commandRow:disabled { color: #6b717c; }
+)");
     setProperty("preferredContentSize", QSizeF(300, 52.0 * double(commands.size()) + 60));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);

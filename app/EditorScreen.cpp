@@ -308,14 +308,32 @@ void EditorScreen::layoutControls() {
     const QRectF title = controller_->titleButton->frame().translated(top.topLeft());
     const QRect g = t.mapRect(title).toAlignedRect();
     QFont f = font();
-    f.setPixelSize(std::max(9, int(kTitleFontPoints * k)));
+    titleFontPixels_ = std::max(9, int(kTitleFontPoints * k));
+    f.setPixelSize(titleFontPixels_);
     f.setWeight(QFont::DemiBold);
-    titleButton_->setFont(f);
     titleButton_->setGeometry(g);
     titleField_->setFont(f);
+    fitTitle();
     titleField_->setGeometry(
         t.mapRect(controller_->titleTextField->frame().translated(top.topLeft())).toAlignedRect());
     presenter_->setScreenGeometry(screenRect(), k);
+}
+
+// A long title first gets smaller (down to two thirds of the bar's size), then elided: on
+// narrow phones "Tap to add title" still reads whole.
+void EditorScreen::fitTitle() {
+    const QString& text = controller_->titleButtonTitle;
+    const int room = std::max(10, titleButton_->width() - 8);
+    QFont f = titleField_->font();
+    int px = titleFontPixels_;
+    for (; px > titleFontPixels_ * 2 / 3; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(text) <= room)
+            break;
+    }
+    f.setPixelSize(px);
+    titleButton_->setFont(f);
+    titleButton_->setText(QFontMetrics(f).elidedText(text, Qt::ElideRight, room));
 }
 
 void EditorScreen::refresh() {
@@ -354,8 +372,7 @@ void EditorScreen::refresh() {
         commands_.value("color2Button")->setIcon(swatchIcon(c.toolSettings->secondaryColor));
     }
     if (titleButton_) {
-        titleButton_->setText(titleButton_->fontMetrics().elidedText(
-            c.titleButtonTitle, Qt::ElideRight, std::max(10, titleButton_->width() - 8)));
+        fitTitle();
         titleButton_->setVisible(!c.titleButton->isHidden());
         titleButton_->setEnabled(enabled);
         const bool editing = c.isEditingTitle();

@@ -74,6 +74,7 @@ private:
     void buildCommands();
     void buildControls();
     void layoutControls();
+    void fitTitle();
     void addCommand(const QString& name, const QString& title, const QString& shortcut, const QString& icon,
                     std::function<void()> run);
     void showMoreMenu();
@@ -85,6 +86,7 @@ private:
     EditorShield* shield_ = nullptr;
     QPushButton* titleButton_ = nullptr;
     QLineEdit* titleField_ = nullptr;
+    int titleFontPixels_ = 15;
     QTimer* spinner_ = nullptr;
     QHash<QString, QAction*> commands_;
     QHash<QString, QToolButton*> buttons_;

@@ -23,7 +23,6 @@ void MainQueue::post(std::function<void()> work) {
     QMetaObject::invokeMethod(target, std::move(run), Qt::QueuedConnection);
 }
 
-
 void MainQueue::drain() {
     while (g_main.load() > 0 || g_background.load() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -44,4 +43,3 @@ void BackgroundQueue::post(std::function<void()> work) {
 void BackgroundQueue::waitForAll() {
     QThreadPool::globalInstance()->waitForDone();
 }
-

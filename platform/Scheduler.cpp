@@ -43,4 +43,3 @@ void Scheduler::advance(double seconds) {
     }
     now_ = until;
 }
-

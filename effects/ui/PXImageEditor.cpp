@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Resources.h"
+#include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDir>
@@ -138,7 +139,11 @@ void PXImageEditorViewController::buildMenu() {
 }
 
 QRect PXImageEditorViewController::menuFrame() const {
-    return QRect(0, height() - int(EditorLayout::kMenuHeight), width(), int(EditorLayout::kMenuHeight));
+    // On screens with a home indicator the menu reaches down under it: its cells keep their
+    // place above the indicator and the strip below is the menu's own background.
+    const int lift = Screen::bottomSafeAreaInset() > 0 ? 20 : 0;
+    const int menuHeight = int(EditorLayout::kMenuHeight) + lift;
+    return QRect(0, height() - menuHeight, width(), menuHeight);
 }
 
 void PXImageEditorViewController::layoutViews() {

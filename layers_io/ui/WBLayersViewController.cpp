@@ -32,10 +32,16 @@ WBLayersViewController::WBLayersViewController(QWidget* parent) : PanelScreen(pa
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet("QScrollArea { background: transparent; }");
-    scroll_->viewport()->setAutoFillBackground(false);
+    // The list below the last row is the panel's own surface, not the desktop's default grey.
+    QPalette surface = scroll_->palette();
+    surface.setColor(QPalette::Window, PanelStyle::kSurface);
+    surface.setColor(QPalette::Base, PanelStyle::kSurface);
+    scroll_->setPalette(surface);
+    scroll_->viewport()->setPalette(surface);
+    scroll_->viewport()->setAutoFillBackground(true);
     list_ = new QWidget(scroll_);
-    list_->setAutoFillBackground(false);
+    list_->setPalette(surface);
+    list_->setAutoFillBackground(true);
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(1);

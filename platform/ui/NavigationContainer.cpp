@@ -28,11 +28,23 @@ void clearLayout(QHBoxLayout* layout) {
         delete item;
     }
 }
+
+// The bar in the editor's dark look; a panel with a look of its own styles what it holds.
+const char* const kStyle = R"(
+#navigationBar { background: #262a31; border-bottom: 1px solid #3a3f48; }
+#navigationTitle { color: #f0f2f5; font-size: 17px; font-weight: 600; }
+#navBarButton, #navDoneButton {
+    color: #3d8bfd; background: transparent; border: none; font-size: 16px; padding: 4px 8px;
+}
+#navDoneButton { font-weight: 600; }
+#navBarButton:hover, #navDoneButton:hover { color: #6aa6ff; }
+)";
 } // namespace
 
 NavigationContainer::NavigationContainer(QWidget* root, QWidget* parent) : QWidget(parent) {
     setObjectName("navigationContainer");
     setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(kStyle);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -134,7 +134,11 @@ void Presenter::present(QWidget* panel, const Options& options) {
     } else {
         frame_ = new QWidget(host_);
         frame_->setObjectName("fullScreenPanel");
-        frame_->setAttribute(Qt::WA_StyledBackground);
+        // opaque: the editor's bars and canvas must not show through a full-screen panel
+        frame_->setAutoFillBackground(true);
+        QPalette pal = frame_->palette();
+        pal.setColor(QPalette::Window, QColor(28, 31, 36));
+        frame_->setPalette(pal);
         auto* l = new QVBoxLayout(frame_);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(content);

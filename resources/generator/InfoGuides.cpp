@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -135,11 +136,19 @@ QImage guide(const Screen& s, const QString& folder) {
     }
     // The title, as the bar shows it.
     QFont tf("DejaVu Sans");
-    tf.setPixelSize(14);
     tf.setWeight(QFont::DemiBold);
+    const QRectF titleRect = l.titleButton.translated(l.topToolbar.topLeft());
+    const QString title = "Tap to add title";
+    // as the bar does: smaller on narrow phones rather than cut
+    for (int px = 14; px >= 9; --px) {
+        tf.setPixelSize(px);
+        if (QFontMetricsF(tf).horizontalAdvance(title) <= titleRect.width() - 4)
+            break;
+    }
     p.setFont(tf);
     p.setPen(QColor(230, 232, 236));
-    p.drawText(l.titleButton.translated(l.topToolbar.topLeft()), Qt::AlignCenter, "Tap to add title");
+    p.drawText(titleRect, Qt::AlignCenter,
+               QFontMetricsF(tf).elidedText(title, Qt::ElideRight, titleRect.width() - 4));
     drawLabels(p, top, true, l.topToolbar.bottom(), s.size.width());
     drawLabels(p, bottom, false, l.bottomToolbar.top(), s.size.width());
     // The middle: what to do first.

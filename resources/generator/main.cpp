@@ -1,10 +1,10 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
+#include "resources/generator/EffectsArt.h"
 #include "resources/generator/GalleryArt.h"
 #include "resources/generator/InfoGuides.h"
-#include "resources/generator/PremadeDesigns.h"
-#include "resources/generator/EffectsArt.h"
 #include "resources/generator/PanelArt.h"
+#include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 

@@ -18,6 +18,8 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,48 @@ TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
     EXPECT_EQ(alphaAt(moved, int(shifted.x()), int(shifted.y())), 255);
     const QPointF before = c.layerContainerView->convertFromRoot(QPointF(205, 300));
     EXPECT_EQ(alphaAt(moved, int(before.x()), int(before.y())), 0);
+    MainQueue::drain();
+}
+
+// The design is shown aspect-fit and centred in whatever room the window gives it. A tap at the
+// same place of the shown screen must mark the same design pixel whatever the window's size; the
+// widget points are worked out here from the window's size alone, not from the widget's mapping.
+TEST(CanvasWindow, ClickLandsOnTheSameDesignPixelAtEveryWindowSize) {
+    TestEnv env;
+    const QSizeF screen(1024, 768);
+    CanvasWindow window(screen);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& c = window.controller();
+    action(window, "tool:Pen")->trigger();
+    c.toolSettings->lineWidth = 2;
+    const QPointF target(412.5, 301.5); // a point of the screen view, inside the drawing band
+    const QPointF expected = c.layerContainerView->convertFromRoot(target);
+    for (const QSize size : {QSize(700, 900), QSize(1500, 640), QSize(1024, 768)}) {
+        window.resize(size.width(), size.height() + window.menuBar()->height());
+        QTest::qWait(20);
+        CanvasWidget& w = window.canvas();
+        const double k = std::min(w.width() / screen.width(), w.height() / screen.height());
+        const QPointF origin((w.width() - screen.width() * k) / 2, (w.height() - screen.height() * k) / 2);
+        const QPoint click = (origin + target * k).toPoint();
+        c.clearActiveLayer();
+        QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, click);
+        QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, click);
+        if (c.isResizeModeOn())
+            action(window, "resizeButton")->trigger();
+        const Image img = c.activeImageView()->image();
+        ASSERT_FALSE(img.isNull()) << size.width();
+        // one widget pixel is at most 1/k points: the dot's centre is within that of the target
+        const double slack = 1.0 / k + 1.5;
+        bool hit = false;
+        for (int y = int(expected.y() - slack); y <= int(expected.y() + slack); ++y)
+            for (int x = int(expected.x() - slack); x <= int(expected.x() + slack); ++x)
+                hit = hit || alphaAt(img, x, y) > 0;
+        EXPECT_TRUE(hit) << "window " << size.width() << "x" << size.height();
+        const double far = 12;
+        EXPECT_EQ(alphaAt(img, int(expected.x() + far), int(expected.y())), 0);
+        EXPECT_EQ(alphaAt(img, int(expected.x() - far), int(expected.y())), 0);
+    }
     MainQueue::drain();
 }
 
@@ -178,4 +222,58 @@ TEST(CanvasWindow, PanelButtonsOpenPanelsThatReportWhenTheyClose) {
     QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&window.screen(), outside));
     EXPECT_FALSE(presenter.isPresenting());
     MainQueue::drain();
+}
+
+// On phones a panel takes the whole device screen, opaque, and its bar's Done closes it; the
+// "More" list runs the command of the row picked after closing itself.
+TEST(CanvasWindow, PhonePanelsCoverTheScreenAndCloseWithDone) {
+    TestEnv env;
+    Screen::setIdiom(Screen::Idiom::Phone);
+    const QSizeF phone(375, 667);
+    Screen::setSize(phone);
+    {
+        CanvasWindow window(phone);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto& c = window.controller();
+        QTest::mouseClick(&window.canvas(), Qt::LeftButton, Qt::NoModifier, window.canvas().rect().center());
+        action(window, "moreButton")->trigger();
+        Presenter& presenter = window.screen().presenter();
+        ASSERT_TRUE(presenter.isPresenting());
+        EXPECT_FALSE(presenter.isPopover());
+        QWidget* frame = presenter.frame();
+        const QRectF screenRect = window.screen().screenRect();
+        const QRect g = frame->geometry();
+        for (const auto& [got, want] : {std::pair{g.left(), screenRect.left()},
+                                        {g.top(), screenRect.top()},
+                                        {g.right() + 1, screenRect.right()},
+                                        {g.bottom() + 1, screenRect.bottom()}})
+            EXPECT_NEAR(got, want, 1.0) << "the panel covers the device screen";
+        // nothing of the canvas or its bars shows through
+        const QImage shot = frame->grab().toImage();
+        const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() * 9 / 10);
+        EXPECT_LT(middle.lightness(), 60) << "the panel's own dark surface";
+        // the list holds the commands the phone bars have no room for
+        QToolButton* swap = nullptr;
+        for (auto* b : frame->findChildren<QToolButton*>("commandRow"))
+            if (b->text().startsWith("Swap Colours"))
+                swap = b;
+        ASSERT_NE(swap, nullptr);
+        const auto first = c.toolSettings->primaryColor, second = c.toolSettings->secondaryColor;
+        QTest::mouseClick(swap, Qt::LeftButton);
+        QTest::qWait(10);
+        EXPECT_FALSE(presenter.isPresenting());
+        EXPECT_EQ(c.toolSettings->primaryColor, second);
+        EXPECT_EQ(c.toolSettings->secondaryColor, first);
+
+        action(window, "moreButton")->trigger();
+        auto* done = presenter.frame()->findChild<QToolButton*>("navDoneButton");
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(done->isVisible());
+        QTest::mouseClick(done, Qt::LeftButton);
+        EXPECT_FALSE(presenter.isPresenting());
+        MainQueue::drain();
+    }
+    Screen::setIdiom(Screen::Idiom::Pad);
+    Screen::setSize(QSizeF(1024, 768));
 }

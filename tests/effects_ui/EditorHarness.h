@@ -49,6 +49,7 @@ protected:
         editor_.reset();
         settle(50);
         Screen::setIdiom(Screen::Idiom::Pad);
+        Screen::setBottomSafeAreaInset(0);
     }
 
     void useDevice(bool pad, QSizeF screen) {

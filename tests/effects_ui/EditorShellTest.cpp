@@ -29,6 +29,17 @@ TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
     }
 }
 
+TEST_F(EditorTest, MenuReachesUnderTheHomeIndicator) {
+    for (const double inset : {0.0, 34.0}) {
+        useDevice(false, {375, 812});
+        Screen::setBottomSafeAreaInset(inset);
+        open();
+        const int lift = inset > 0 ? 20 : 0;
+        EXPECT_EQ(editor_->menuFrame(), QRect(0, 812 - 80 - lift, 375, 80 + lift)) << inset;
+        EXPECT_EQ(editor_->menuItems().front()->geometry(), QRect(14, 0, 70, 80)) << inset;
+    }
+}
+
 TEST_F(EditorTest, OriginalImageIsADeepCopyAtScaleOne) {
     QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::red);

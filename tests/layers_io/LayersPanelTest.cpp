@@ -1,5 +1,5 @@
-#include "layers_io/ui/LayerRow.h"
 #include "layers_io/LayerThumbnail.h"
+#include "layers_io/ui/LayerRow.h"
 #include "layers_io/ui/ToggleSwitch.h"
 #include "layers_io/ui/WBLayersViewController.h"
 #include "panels/PanelNavigationController.h"
