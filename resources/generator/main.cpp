@@ -2,6 +2,7 @@
 #include "resources/generator/EditorIcons.h"
 #include "resources/generator/EffectsArt.h"
 #include "resources/generator/InfoGuides.h"
+#include "resources/generator/MapArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/ToolIcons.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     ok &= PremadeDesigns::generate(out);
     ok &= EffectsArt::generate(out);
     ok &= PanelArt::generate(out);
+    ok &= MapArt::generate(out);
     return ok ? 0 : 1;
 }
