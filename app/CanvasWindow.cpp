@@ -74,7 +74,7 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     screen_ = new EditorScreen(this);
     screen_->onCancel = [this] { controller_->cancelDrawingTapped(); };
     screen_->onNewDesign = [this] { leaveDesign([this] { openDrawing(QString()); }); };
-    screen_->onEffects = [this] { openEffects(); };
+    screen_->onEffects = [this](EffectsOpening entry) { openEffects(entry); };
     screen_->onPremadeDesigns = [this] { openPremadePicker(); };
     screen_->onPaste = [this] { drops_->paste(); };
     // Pictures dropped on the canvas or pasted come in like a picked photo.
@@ -185,21 +185,28 @@ void CanvasWindow::rotateBy(double radians) {
     controller_->handleRotate(radians);
 }
 
-void CanvasWindow::openEffects() {
+void CanvasWindow::openEffects(EffectsOpening entry) {
     if (effects_ && effects_->editor())
         return;
-    effects_ = std::make_unique<EffectsEntry>(*controller_);
-    effects_->onChanged = [this] { stateChanged(); };
-    effects_->onOpened = [this](QWidget* editor) {
-        // the design's commands wait while the editor covers the window
-        screen_->setCommandsPaused(true);
-        connect(editor, &QObject::destroyed, this, [this] {
-            screen_->setCommandsPaused(false);
-            stateChanged();
-            canvas().setFocus();
-        });
-    };
-    effects_->efxButtonPushed(this);
+    if (!effects_) {
+        effects_ = std::make_unique<EffectsEntry>(*controller_);
+        effects_->onChanged = [this] { stateChanged(); };
+        effects_->onOpened = [this](QWidget* editor) {
+            // the design's commands wait while the editor covers the window
+            screen_->setCommandsPaused(true);
+            connect(editor, &QObject::destroyed, this, [this, editor] {
+                if (effects_ && effects_->editor() && effects_->editor() != editor)
+                    return; // the target switch opened the next editor already
+                screen_->setCommandsPaused(false);
+                // as when the canvas comes into view again: a busy indicator left by
+                // simple mode's "Back" goes
+                controller_->viewWillAppear();
+                stateChanged();
+                canvas().setFocus();
+            });
+        };
+    }
+    effects_->open(this, entry);
 }
 
 void CanvasWindow::openPremadePicker() {

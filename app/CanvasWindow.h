@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
+#include "canvas/model/ScreenRequest.h"
 #include "layers_io/Button_ExampleViewController.h"
 #include "platform/Touch.h"
 
@@ -51,7 +52,7 @@ private:
     // runs later, after Save or Discard, and not at all after Cancel.
     bool leaveDesign(std::function<void()> next);
     // The effects editor over the window, on the design or the active layer.
-    void openEffects();
+    void openEffects(EffectsOpening entry);
     void openPremadePicker();
 
     QSizeF screenSize_;

@@ -467,9 +467,8 @@ void EditorScreen::presentScreen(const ScreenRequest& request) {
         onPremadeDesigns();
         return;
     }
-    if (request.kind == EditorScreenKind::EffectsEditor && request.effectsEntry == EffectsOpening::Full &&
-        onEffects) {
-        onEffects();
+    if (request.kind == EditorScreenKind::EffectsEditor && onEffects) {
+        onEffects(request.effectsEntry);
         return;
     }
     QWidget* panel = EditorPanels::make(request);

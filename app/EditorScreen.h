@@ -63,7 +63,8 @@ public:
     // Commands that the window answers (design-level flows).
     std::function<void()> onCancel;
     std::function<void()> onNewDesign;
-    std::function<void()> onEffects; // the effects button (the window opens the editor)
+    // The effects, icons and text buttons: the window opens the editor over itself.
+    std::function<void(EffectsOpening)> onEffects;
     std::function<void()> onPremadeDesigns;
     std::function<void()> onPaste;
 

@@ -1,22 +1,25 @@
 #pragma once
+#include "canvas/model/ScreenRequest.h"
 #include "effects/ui/PXImageEditor.h"
 
 #include <QtCore/QPointer>
 #include <functional>
+#include <memory>
 
 class WBDrawingViewController;
 
-// Opens the effects editor from the canvas and puts its result back: on the
-// whole design flattened (the result replaces the design with one layer
-// holding it) or, when "LayerEfx" is set, on the active layer (the result
-// replaces that layer's image). Each result is one undo step.
+// The window's side of the effects bridge: shows the editor over the window
+// on the picture the canvas chooses (the active layer, the flattened design,
+// or a blank picture in simple mode) and hands the editor's finish to the
+// canvas, which places the result. The target switch reopens the editor.
 class EffectsEntry : public PXImageEditorDelegate {
 public:
     explicit EffectsEntry(WBDrawingViewController& canvas) : canvas_(canvas) {}
     ~EffectsEntry() override;
 
     // The editor fills `host` (the window) until it is done.
-    void efxButtonPushed(QWidget* host);
+    void open(QWidget* host, EffectsOpening entry);
+    void efxButtonPushed(QWidget* host) { open(host, EffectsOpening::Full); }
     PXImageEditorViewController* editor() const { return editor_; }
     // Called after the design changed (the window refreshes its panels).
     std::function<void()> onChanged;
@@ -26,11 +29,9 @@ public:
     void imageEditorDidFinishEdittingWithImage(PXImageEditorViewController* editor,
                                                const Image& image) override;
 
-    // The design flattened over the whole layer area at the screen's scale.
-    Image flattenedDesign() const;
-
 private:
     WBDrawingViewController& canvas_;
     QPointer<PXImageEditorViewController> editor_;
     QPointer<QWidget> host_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // queued work checks the entry is still here
 };

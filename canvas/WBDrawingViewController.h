@@ -163,6 +163,30 @@ public:
     void txtFontAction();
     void simpleIconsAction();
     std::function<void(const ScreenRequest&)> presentScreen;
+
+    // --- Effects editor bridge (WBDrawingViewController_Effects.cpp) --------
+    // The design flattened over the whole layer area (both names flatten the same way).
+    Image getFlattenedEFXImageOfDrawing() const;
+    Image getFlattImageForSimpleEFX() const;
+    // Writes "flatImage.png" (the text and sticker tools show it behind their work).
+    void flatBackground();
+    // Writes "Border.png": the frame around the drawing area for the editor's overlay.
+    void clipImage();
+    // "Border.png" is written when it is missing or made for another layer area.
+    void ensureEffectsBorder();
+    // The picture the editor opens on: the active layer or the flattened design in the
+    // full editor, a fresh transparent picture of the layer area in simple mode.
+    Image effectsEditorImage(EffectsOpening entry) const;
+    // The editor finished: Reopen (its target switch was pressed; open a new editor on the
+    // full entry), Placed (the result is in the design, one undo step), Nothing (no result).
+    enum class EffectsFinish { Reopen, Placed, Nothing };
+    EffectsFinish imageEditorDidFinishEdittingWithImage(const Image& image);
+    // A result of another size than the layer area, fitted into it (aspect kept, centred).
+    Image effectsResultForLayerArea(const Image& image) const;
+    static constexpr const char* kSavedImageFile = "savedImage.png";
+    static constexpr const char* kBorderFile = "Border.png";
+    static constexpr const char* kFlatImageFile = "flatImage.png";
+    static constexpr const char* kEffectsBackgroundImage = "effectsBackground.jpg";
     std::function<void()> onDismissPopover;
     static constexpr const char* kEraserActiveImage = "eraser-mini.png";
     static constexpr const char* kEraserInactiveImage = "eraser-mini-inactive.png";

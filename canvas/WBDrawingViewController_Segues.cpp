@@ -155,27 +155,8 @@ void WBDrawingViewController::openEffectsEditor(EffectsOpening entry) {
     present(std::move(r));
 }
 
-// --- Buttons -------------------------------------------------------------------
-
-void WBDrawingViewController::efxButtonPushed() {
-    openEffectsEditor(EffectsOpening::Full);
-}
-
-void WBDrawingViewController::iconsAction() {
-    openEffectsEditor(EffectsOpening::SimpleIcons);
-}
-
-void WBDrawingViewController::txtAction() {
-    openEffectsEditor(EffectsOpening::SimpleText);
-}
-
-void WBDrawingViewController::txtFontAction() {
-    openEffectsEditor(EffectsOpening::SimpleText);
-}
-
-void WBDrawingViewController::simpleIconsAction() {
-    openEffectsEditor(EffectsOpening::SimpleIcons);
-}
+// The effects, icons and text buttons live with the effects bridge
+// (WBDrawingViewController_Effects.cpp).
 
 void WBDrawingViewController::openSettingsScreen() {
     openLineWidthPanel();

@@ -230,11 +230,6 @@ void WBDrawingViewController::firstTimeInfo() {
     Scheduler::shared().after(kOverlayReadyDelay, whileAlive([this] { saveImageForSimpleEffectsOneTime(); }));
 }
 
-void WBDrawingViewController::saveImageForSimpleEffectsOneTime() {
-    screenView->setUserInteractionEnabled(true);
-    stateChanged();
-}
-
 // --- Title --------------------------------------------------------------------
 
 void WBDrawingViewController::updateDrawingTitle() {

@@ -1,5 +1,7 @@
 #include "effects/EditorLayout.h"
 
+#include <cmath>
+
 #include "platform/Screen.h"
 
 EditorDevice EditorDevice::current() {
@@ -52,6 +54,48 @@ MenuRow effectStrip(const EditorDevice& d) {
     if (d.largePad())
         return {35, 70, 175};
     return d.pad ? MenuRow{0, 70, 150} : MenuRow{0, 70, 70};
+}
+
+MenuRow resizePresetStrip(const EditorDevice& d) {
+    if (d.largePad())
+        return {35, 70, 153};
+    return d.pad ? MenuRow{15, 70, 125} : MenuRow{0, 70, 70};
+}
+
+QPointF resizeFieldsX(const EditorDevice& d) {
+    const double s = d.screen.width();
+    const double h = d.height();
+    // On 320-point phones the table's fields would cover the chain between
+    // them; those phones use the tablet's places, which fit the same panel.
+    if (d.pad || h == 480 || h == 568)
+        return {30, 170};
+    if (h == 667)
+        return {std::trunc(s / 2 - 150), std::trunc(s / 2 - 20)};
+    return {std::trunc(s / 2 - 175), std::trunc(s / 2 - 40)};
+}
+
+MenuRow stickerStrip(const EditorDevice& d) {
+    if (d.largePad())
+        return {35, 70, 140};
+    return d.pad ? MenuRow{35, 70, 110} : MenuRow{0, 70, 70};
+}
+
+MenuRow textStrip(const EditorDevice& d) {
+    if (d.largePad())
+        return {230, 70, 140};
+    return d.pad ? MenuRow{55, 70, 140} : MenuRow{0, 70, 70};
+}
+
+double newTextOffset(const EditorDevice& d) {
+    if (d.largePad())
+        return 190;
+    if (d.pad)
+        return 150;
+    if (d.height() == 480)
+        return 50;
+    if (d.height() == 568)
+        return 60;
+    return 80;
 }
 
 MenuRow blurModeStrip(const EditorDevice& d) {

@@ -42,6 +42,16 @@ double navigationBarHeight(const EditorDevice& d);
 // The filter and effect strips' cells.
 MenuRow filterStrip(const EditorDevice& d);
 MenuRow effectStrip(const EditorDevice& d);
+// The size tool's preset cells, and the x of its width and height fields
+// inside the 300-point info panel.
+MenuRow resizePresetStrip(const EditorDevice& d);
+QPointF resizeFieldsX(const EditorDevice& d);
+// The sticker strip and the text tool's strip.
+MenuRow stickerStrip(const EditorDevice& d);
+MenuRow textStrip(const EditorDevice& d);
+// How far below the working area's top a new text item's centre sits
+// (beyond half the item's height).
+double newTextOffset(const EditorDevice& d);
 // The blur tool's three mode cells.
 MenuRow blurModeStrip(const EditorDevice& d);
 

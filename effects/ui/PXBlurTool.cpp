@@ -164,12 +164,7 @@ void PXBlurTool::setup() {
 }
 
 std::vector<PXToolbarMenuItem*> PXBlurTool::cells() const {
-    std::vector<PXToolbarMenuItem*> out;
-    if (menuScroll_)
-        for (auto* c : menuScroll_->content()->findChildren<PXToolbarMenuItem*>(Qt::FindDirectChildrenOnly))
-            out.push_back(c);
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-    return out;
+    return menuScroll_ ? menuScroll_->cells() : std::vector<PXToolbarMenuItem*>{};
 }
 
 void PXBlurTool::tappedBlurMenu(PXToolbarMenuItem* cell) {

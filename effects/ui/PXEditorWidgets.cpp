@@ -11,6 +11,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 
 PXImageView::PXImageView(QWidget* parent) : QWidget(parent) {
@@ -149,6 +150,14 @@ PXMenuStrip::PXMenuStrip(QWidget* parent) : QScrollArea(parent), content_(new QW
     content_->setPalette(pal);
     content_->setAutoFillBackground(true);
     setWidget(content_);
+}
+
+std::vector<PXToolbarMenuItem*> PXMenuStrip::cells() const {
+    std::vector<PXToolbarMenuItem*> out;
+    for (auto* c : content_->findChildren<PXToolbarMenuItem*>(Qt::FindDirectChildrenOnly))
+        out.push_back(c);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    return out;
 }
 
 void PXMenuStrip::setContentWidth(double width) {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <vector>
 
 // The small widgets the editor and its tools share.
 
@@ -63,6 +64,8 @@ class PXMenuStrip : public QScrollArea {
 public:
     explicit PXMenuStrip(QWidget* parent);
     QWidget* content() const { return content_; }
+    // The strip's cells, left to right.
+    std::vector<PXToolbarMenuItem*> cells() const;
     void setContentWidth(double width);
     // Slides in from below the editor's bottom edge to `frame`, or out and deletes itself.
     void slideIn(const QRect& frame);

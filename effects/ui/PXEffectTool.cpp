@@ -124,12 +124,7 @@ void PXEffectTool::setup() {
 }
 
 std::vector<PXToolbarMenuItem*> PXEffectTool::cells() const {
-    std::vector<PXToolbarMenuItem*> out;
-    if (menuScroll_)
-        for (auto* c : menuScroll_->content()->findChildren<PXToolbarMenuItem*>(Qt::FindDirectChildrenOnly))
-            out.push_back(c);
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-    return out;
+    return menuScroll_ ? menuScroll_->cells() : std::vector<PXToolbarMenuItem*>{};
 }
 
 void PXEffectTool::tappedMenu(PXToolbarMenuItem* cell) {

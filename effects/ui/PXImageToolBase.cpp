@@ -6,6 +6,9 @@
 #include "effects/ui/PXEffectTool.h"
 #include "effects/ui/PXFilterTool.h"
 #include "effects/ui/PXImageEditor.h"
+#include "effects/ui/PXResizeTool.h"
+#include "effects/ui/PXStickerTool.h"
+#include "effects/ui/PXTextTool.h"
 #include "effects/ui/PXToneCurveTool.h"
 #include "platform/Resources.h"
 
@@ -23,7 +26,8 @@ const std::map<QString, PXImageToolBase::Factory>& factories() {
     static const std::map<QString, PXImageToolBase::Factory> table = {
         {"PXToneCurveTool", factory<PXToneCurveTool>()},   {"PXBlurTool", factory<PXBlurTool>()},
         {"PXFilterTool", factory<PXFilterTool>()},         {"PXEffectTool", factory<PXEffectTool>()},
-        {"PXAdjustmentTool", factory<PXAdjustmentTool>()},
+        {"PXAdjustmentTool", factory<PXAdjustmentTool>()}, {"PXResizeTool", factory<PXResizeTool>()},
+        {"PXStickerTool", factory<PXStickerTool>()},       {"PXTextTool", factory<PXTextTool>()},
     };
     return table;
 }

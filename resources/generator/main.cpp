@@ -1,10 +1,12 @@
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
+#include "resources/generator/EditorToolArt.h"
 #include "resources/generator/EffectsArt.h"
 #include "resources/generator/InfoGuides.h"
 #include "resources/generator/MapArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/PremadeDesigns.h"
+#include "resources/generator/StickerArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     ok &= BrushPatterns::generate(out);
     ok &= PremadeDesigns::generate(out);
     ok &= EffectsArt::generate(out);
+    ok &= EditorToolArt::generate(out); // after the bundle it adds to
+    ok &= StickerArt::generate(out);
     ok &= PanelArt::generate(out);
     ok &= MapArt::generate(out);
     return ok ? 0 : 1;

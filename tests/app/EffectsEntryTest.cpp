@@ -22,7 +22,7 @@ PXImageEditorViewController* openEditor(CanvasWindow& window) {
 
 } // namespace
 
-TEST(EffectsEntry, DoneOnTheImageReplacesTheDesignByOneLayerWithAnUndoStep) {
+TEST(EffectsEntry, DoneOnTheImageAddsTheResultAsANewTopLayerWithAnUndoStep) {
     TestEnv env;
     CanvasWindow window(QSizeF(1024, 768));
     window.show();
@@ -44,16 +44,18 @@ TEST(EffectsEntry, DoneOnTheImageReplacesTheDesignByOneLayerWithAnUndoStep) {
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->geometry(), window.rect());
     // the editor holds the design flattened over the whole layer area
-    const Image flat = entry.flattenedDesign();
+    const Image flat = c.getFlattenedEFXImageOfDrawing();
     EXPECT_TRUE(editor->originalImage().pixelsEqual(flat));
     const Image result = FilterService::apply("CIColorInvert", flat);
     entry.imageEditorDidFinishEdittingWithImage(editor, result);
     MainQueue::drain();
-    ASSERT_EQ(c.layers.size(), 1u);
+    ASSERT_EQ(c.layers.size(), 3u) << "the result comes back as a new top layer";
     EXPECT_EQ(c.activeLayerIndex, 0u);
     const Image layer = c.activeImageView()->image();
     EXPECT_EQ(layer.pixelSize(), result.pixelSize());
     EXPECT_EQ(pixelAt(layer, 3, 3), QColor(0, 255, 255));
+    auto bottom = c.layers[2]->imageView.lock();
+    EXPECT_EQ(pixelAt(bottom->image(), 3, 3), QColor(255, 0, 0)) << "the layers under it are unchanged";
     EXPECT_EQ(c.undoStackCount, stepsBefore + 1);
     QTest::qWait(20);
     EXPECT_FALSE(entry.editor());

@@ -1,4 +1,5 @@
 #include "platform/Queues.h"
+#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tests/canvas/CanvasHarness.h"
 
@@ -146,6 +147,8 @@ TEST(Segues, UnknownIdentifiersOnlyCloseThePopoverAndCommandsCloseItFirst) {
     h.canvas->efxButtonPushed();
     h.canvas->iconsAction();
     h.canvas->txtAction();
+    EXPECT_EQ(seen.requests.size(), 1u) << "the icons and text buttons open the editor 0.1 s later";
+    Scheduler::shared().advance(0.1);
     ASSERT_EQ(seen.requests.size(), 3u);
     EXPECT_EQ(seen.requests[0].effectsEntry, EffectsOpening::Full);
     EXPECT_EQ(seen.requests[1].effectsEntry, EffectsOpening::SimpleIcons);

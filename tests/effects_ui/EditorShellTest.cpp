@@ -62,13 +62,11 @@ TEST_F(EditorTest, ToolOpensAfterTheBusyPauseAndOnlyOnce) {
     ASSERT_NE(dynamic_cast<PXFilterTool*>(editor_->currentTool()), nullptr);
     auto* title = editor_->findChild<QLabel*>();
     EXPECT_EQ(title->text(), "Filter");
-    // tools of the next release are listed, dimmed, and do not open
+    // every tool of the menu opens
     editor_->pushedCancelBtn();
     settle(50);
-    EXPECT_FALSE(menuCell("PXTextTool")->isEnabled());
-    editor_->tappedMenuView(menuCell("PXTextTool"));
-    settle(200);
-    EXPECT_EQ(editor_->currentTool(), nullptr);
+    for (auto* cell : editor_->menuItems())
+        EXPECT_TRUE(cell->isEnabled()) << cell->toolInfo()->toolName.toStdString();
     EXPECT_EQ(title->text(), QString()) << "on phones the target switch stands where the title would";
 }
 

@@ -1,0 +1,239 @@
+#include "effects/ui/PXOverlayView.h"
+
+#include "effects/PXImageEditorTheme.h"
+#include "platform/Resources.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr double kMoveSlop = 3;
+}
+
+PXOverlayView::PXOverlayView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(false);
+}
+
+void PXOverlayView::setBackdrop(const Image& backdrop, double alpha) {
+    backdrop_ = backdrop;
+    backdropAlpha_ = alpha;
+    update();
+}
+
+void PXOverlayView::addItem(const PXOverlayItem& item) {
+    items_.push_back(item);
+    active_ = -1;
+    setActive(int(items_.size()) - 1);
+    if (onChanged)
+        onChanged();
+}
+
+void PXOverlayView::setActive(int index) {
+    if (index >= int(items_.size()))
+        index = -1;
+    if (index == active_)
+        return;
+    if (index >= 0 && index != int(items_.size()) - 1) {
+        // the active item comes to the front
+        PXOverlayItem item = items_[std::size_t(index)];
+        items_.erase(items_.begin() + index);
+        items_.push_back(item);
+        index = int(items_.size()) - 1;
+    }
+    active_ = index;
+    update();
+    if (onActiveChanged)
+        onActiveChanged(active_);
+}
+
+void PXOverlayView::deleteActive() {
+    if (active_ < 0)
+        return;
+    const int gone = active_;
+    items_.erase(items_.begin() + gone);
+    active_ = -1;
+    setActive(PXOverlay::nextActiveAfterDelete(gone, int(items_.size())));
+    if (active_ < 0 && onActiveChanged)
+        onActiveChanged(-1);
+    update();
+    if (onChanged)
+        onChanged();
+}
+
+QPointF PXOverlayView::handleCenter() const {
+    return active_ >= 0 ? items_[std::size_t(active_)].corners()[2] : QPointF();
+}
+
+QPointF PXOverlayView::deleteCenter() const {
+    return active_ >= 0 ? items_[std::size_t(active_)].corners()[0] : QPointF();
+}
+
+int PXOverlayView::itemAt(QPointF p) const {
+    for (int i = int(items_.size()) - 1; i >= 0; --i)
+        if (items_[std::size_t(i)].contains(p))
+            return i;
+    return -1;
+}
+
+void PXOverlayView::tapAt(QPointF p) {
+    const double r = kControlSide / 2;
+    if (active_ >= 0 && QLineF(p, deleteCenter()).length() <= r) {
+        deleteActive();
+        return;
+    }
+    const int hit = itemAt(p);
+    if (hit < 0)
+        return;
+    const bool wasActive = hit == active_;
+    if (wasActive && onActiveTapped)
+        onActiveTapped();
+    setActive(hit);
+}
+
+void PXOverlayView::beginDrag(QPointF p) {
+    drag_ = Drag::None;
+    moved_ = false;
+    dragStart_ = p;
+    if (active_ >= 0 && QLineF(p, handleCenter()).length() <= kControlSide / 2 + 4) {
+        drag_ = Drag::Handle;
+        dragStart_ = handleCenter();
+    } else if (const int hit = itemAt(p); hit >= 0) {
+        pressedActive_ = hit == active_;
+        setActive(hit);
+        drag_ = Drag::Move;
+    } else {
+        return;
+    }
+    const PXOverlayItem& item = items_[std::size_t(active_)];
+    startCenter_ = item.center;
+    startArg_ = item.arg;
+    startScale_ = item.scale;
+}
+
+void PXOverlayView::dragTo(QPointF p) {
+    if (drag_ == Drag::None || active_ < 0)
+        return;
+    PXOverlayItem& item = items_[std::size_t(active_)];
+    if (drag_ == Drag::Move) {
+        item.center = startCenter_ + (p - dragStart_);
+    } else {
+        const auto turn =
+            PXOverlay::turnByHandle(dragStart_, p, item.center, startArg_, startScale_, minScale);
+        item.arg = turn.arg;
+        item.scale = turn.scale;
+    }
+    moved_ = true;
+    update();
+}
+
+void PXOverlayView::endDrag() {
+    if (drag_ != Drag::None && moved_ && onChanged)
+        onChanged();
+    drag_ = Drag::None;
+}
+
+void PXOverlayView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!backdrop_.isNull()) {
+        QImage img = backdrop_.qimage();
+        img.setDevicePixelRatio(1);
+        p.setOpacity(backdropAlpha_);
+        p.drawImage(QRectF(rect()), img);
+        p.setOpacity(1);
+    }
+    for (const PXOverlayItem& item : items_)
+        item.paint(p);
+    if (active_ < 0)
+        return;
+    const auto c = corners(active_);
+    QPolygonF frame({c[0], c[1], c[2], c[3]});
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 120), 3));
+    p.drawPolygon(frame);
+    p.setPen(QPen(Qt::white, 1.2, Qt::DashLine));
+    p.drawPolygon(frame);
+    // the handle: white with a black rim; the delete button from the resources
+    const QPointF h = handleCenter();
+    const double r = kControlSide / 2 * 0.7;
+    p.setPen(QPen(Qt::black, 5 * 0.7));
+    p.setBrush(Qt::white);
+    p.drawEllipse(h, r, r);
+    static const Image del = Resources::imageNamed(QStringLiteral("btn_delete.png"));
+    const QPointF d = deleteCenter();
+    const QRectF dr(d.x() - kControlSide / 2, d.y() - kControlSide / 2, kControlSide, kControlSide);
+    if (!del.isNull()) {
+        QImage img = del.qimage();
+        img.setDevicePixelRatio(1);
+        p.drawImage(dr, img);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(226, 62, 70));
+        p.drawEllipse(dr.adjusted(4, 4, -4, -4));
+    }
+}
+
+std::vector<QPointF> PXOverlayView::corners(int index) const {
+    return items_[std::size_t(index)].corners();
+}
+
+void PXOverlayView::mousePressEvent(QMouseEvent* e) {
+    setFocus();
+    const QPointF p = e->position();
+    if (active_ >= 0 && QLineF(p, deleteCenter()).length() <= kControlSide / 2) {
+        deleteActive();
+        return;
+    }
+    pressedActive_ = false;
+    beginDrag(p);
+    if (drag_ == Drag::None)
+        e->ignore();
+}
+
+void PXOverlayView::mouseMoveEvent(QMouseEvent* e) {
+    if (drag_ != Drag::None && (moved_ || QLineF(e->position(), dragStart_).length() > kMoveSlop))
+        dragTo(e->position());
+}
+
+void PXOverlayView::mouseReleaseEvent(QMouseEvent*) {
+    const bool tap = drag_ == Drag::Move && !moved_;
+    const bool wasActive = pressedActive_;
+    endDrag();
+    if (tap && wasActive && onActiveTapped)
+        onActiveTapped();
+}
+
+void PXOverlayView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (itemAt(e->position()) == active_ && active_ >= 0 && onActiveTapped)
+        onActiveTapped();
+}
+
+void PXOverlayView::wheelEvent(QWheelEvent* e) {
+    if (active_ < 0) {
+        e->ignore();
+        return;
+    }
+    PXOverlayItem& item = items_[std::size_t(active_)];
+    const double steps = e->angleDelta().y() / 120.0;
+    if (e->modifiers() & Qt::ShiftModifier)
+        item.arg += steps * M_PI / 36; // 5 degrees a step
+    else
+        item.scale = std::max(minScale, item.scale * std::pow(1.1, steps));
+    update();
+    if (onChanged)
+        onChanged();
+}
+
+void PXOverlayView::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && active_ >= 0) {
+        deleteActive();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
