@@ -187,6 +187,13 @@ void PXMenuStrip::slideIn(const QRect& frame) {
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void PXMenuStrip::settle(const QRect& frame) {
+    for (auto* a : findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        a->stop();
+    setGeometry(frame);
+    content_->resize(content_->width(), frame.height());
+}
+
 void PXMenuStrip::slideOutAndDelete() {
     auto* anim = new QPropertyAnimation(this, "pos", this);
     anim->setDuration(300);

@@ -70,6 +70,8 @@ public:
     // Slides in from below the editor's bottom edge to `frame`, or out and deletes itself.
     void slideIn(const QRect& frame);
     void slideOutAndDelete();
+    // Stops a slide and stands at `frame` (the editor laid itself out again).
+    void settle(const QRect& frame);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -19,6 +19,32 @@ PXOverlayView::PXOverlayView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(false);
 }
 
+void PXOverlayView::followImageView(QWidget* editor, QWidget* imageView) {
+    editor_ = editor;
+    imageView_ = imageView;
+    imageView->installEventFilter(this);
+    setGeometry(QRect(imageView->mapTo(editor, QPoint(0, 0)), imageView->size()));
+}
+
+bool PXOverlayView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == imageView_ && editor_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) {
+        const QRect frame(imageView_->mapTo(editor_, QPoint(0, 0)), imageView_->size());
+        if (frame != geometry()) {
+            if (width() > 0 && frame.width() > 0) {
+                const double k = double(frame.width()) / width();
+                for (PXOverlayItem& item : items_) {
+                    item.center *= k;
+                    item.scale *= k;
+                }
+            }
+            setGeometry(frame);
+            if (onGeometryChanged)
+                onGeometryChanged();
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void PXOverlayView::setBackdrop(const Image& backdrop, double alpha) {
     backdrop_ = backdrop;
     backdropAlpha_ = alpha;

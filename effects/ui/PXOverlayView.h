@@ -40,6 +40,11 @@ public:
     QPointF handleCenter() const;
     QPointF deleteCenter() const;
 
+    // Keeps the working area laid exactly over `imageView` (in `editor`'s coordinates) when the
+    // editor lays itself out again; the items keep their places on the picture.
+    void followImageView(QWidget* editor, QWidget* imageView);
+    std::function<void()> onGeometryChanged;
+
     std::function<void(int)> onActiveChanged; // the index, -1 for none
     std::function<void()> onActiveTapped;     // a click on the item that was already active
     std::function<void()> onChanged;          // an item moved, turned, sized or went
@@ -54,6 +59,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Drag { None, Move, Handle };
@@ -65,6 +71,8 @@ private:
     QPointF dragStart_, startCenter_;
     double startArg_ = 0, startScale_ = 1;
     bool pressedActive_ = false, moved_ = false;
+    QWidget* editor_ = nullptr;
+    QWidget* imageView_ = nullptr;
     Image backdrop_;
     double backdropAlpha_ = 1;
 };

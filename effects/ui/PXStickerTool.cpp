@@ -94,7 +94,13 @@ void PXStickerTool::setup() {
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.2;
-    workingView_->setGeometry(ed->imageViewFrameInEditor());
+    workingView_->followImageView(ed, ed->imageView());
+    workingView_->onGeometryChanged = [this] {
+        if (backdrop_.border && workingView_)
+            backdrop_.border->setGeometry(workingView_->geometry());
+        if (menuScroll_ && editor())
+            menuScroll_->settle(editor()->menuFrame());
+    };
     workingView_->show();
     setStickerMenu();
     menuScroll_->slideIn(ed->menuFrame());

@@ -269,7 +269,7 @@ PXTextSettingView::PXTextSettingView(QWidget* parent) : QWidget(parent) {
         static_cast<ModeCircle*>(fillCircle_)->colour = fill_;
         static_cast<ModeCircle*>(pathCircle_)->colour = border_;
     };
-    width_ = new PXSliderStrip(colours, QRectF(10, 0, 150, 30), QSizeF(170, 30), 15, false);
+    width_ = new PXSliderStrip(colours, QRectF(6, 0, 84, 30), QSizeF(96, 30), 15, false);
     width_->setRange(0, 1);
     width_->setValue(0);
     width_->continuous = true;
@@ -321,16 +321,20 @@ void PXTextSettingView::paintEvent(QPaintEvent*) {
 }
 
 void PXTextSettingView::resizeEvent(QResizeEvent*) {
-    const QRect inner = rect().adjusted(16, 12, -52, -12);
+    const QRect inner = rect().adjusted(16, 12, -46, -12);
     pages_->setGeometry(inner);
+    // the colour page: the picker, then a column with the two mode circles over the
+    // outline slider; the picker gives way on narrow panels
     const int w = inner.width(), h = inner.height();
-    const int block = picker_->width() + 24 + width_->width();
-    const int left = std::max(0, (w - block) / 2);
-    picker_->move(left, std::max(0, (h - picker_->height()) / 2));
-    const int right = left + picker_->width() + 24;
-    width_->move(right, h / 2 + 12);
-    fillCircle_->move(right + width_->width() / 2 - 46, h / 2 - 46);
-    pathCircle_->move(right + width_->width() / 2 + 6, h / 2 - 46);
+    constexpr int kColumn = 96, kGap = 16;
+    const int side = std::clamp(std::min(h - 6, w - kColumn - kGap - 90), 80, 150);
+    picker_->resize(side + 90, side);
+    const int left = std::max(0, (w - (picker_->width() + kGap + kColumn)) / 2);
+    picker_->move(left, (h - side) / 2);
+    const int column = left + picker_->width() + kGap;
+    fillCircle_->move(column + kColumn / 2 - 44, h / 2 - 44);
+    pathCircle_->move(column + kColumn / 2 + 4, h / 2 - 44);
+    width_->move(column, h / 2 + 10);
 }
 
 void PXTextSettingView::showSettingMenuWithIndex(int page) {

@@ -80,7 +80,22 @@ void PXTextTool::setup() {
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.075;
-    workingView_->setGeometry(ed->imageViewFrameInEditor());
+    workingView_->followImageView(ed, ed->imageView());
+    workingView_->onGeometryChanged = [this] {
+        PXImageEditorViewController* e = editor();
+        if (!e || !workingView_)
+            return;
+        if (backdrop_.border)
+            backdrop_.border->setGeometry(workingView_->geometry());
+        const QRect m = e->menuFrame();
+        if (menuScroll_)
+            menuScroll_->settle(m);
+        if (settingView_) {
+            settingView_->setGeometry(0, m.top() - int(kPanelHeight), e->width(), int(kPanelHeight));
+            if (closeButton_)
+                closeButton_->move(settingView_->width() - 32 - 10, 8);
+        }
+    };
     workingView_->show();
     workingView_->onActiveChanged = [this](int index) { setSelectedTextView(index); };
     workingView_->onActiveTapped = [this] { beginTextEditting(); };
@@ -92,6 +107,11 @@ void PXTextTool::setup() {
     settingView_->didChangeText = [this](const QString& t) {
         if (auto* item = selectedTextView()) {
             item->text = t;
+            // a growing text keeps within 80 % of the working area's width
+            const double limit = workingView_->width() * 0.8;
+            const double width = item->contentSize().width() * item->scale;
+            if (width > limit && width > 0)
+                item->scale *= limit / width;
             changed();
         }
     };

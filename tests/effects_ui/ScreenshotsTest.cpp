@@ -4,11 +4,15 @@
 #include "effects/ui/PXBlurTool.h"
 #include "effects/ui/PXEffectTool.h"
 #include "effects/ui/PXFilterTool.h"
+#include "effects/ui/PXResizeTool.h"
+#include "effects/ui/PXStickerTool.h"
+#include "effects/ui/PXTextTool.h"
 #include "effects/ui/PXToneCurveTool.h"
 #include "platform/Resources.h"
 #include "tests/effects_ui/EditorHarness.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QPlainTextEdit>
 
 namespace {
 PXToolbarMenuItem* titled(const std::vector<PXToolbarMenuItem*>& cells, const QString& title) {
@@ -97,5 +101,57 @@ TEST_F(EditorTest, Screenshots) {
         ASSERT_TRUE(editor_->grab().save(QString("%1/%2-blur-band.png").arg(out, d.name)));
         editor_->pushedCancelBtn();
         settle(100);
+    }
+}
+
+TEST_F(EditorTest, ScreenshotsSizeStickersText) {
+    const QString out = qEnvironmentVariable("POSTERLY_SCREENSHOTS");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set POSTERLY_SCREENSHOTS to a folder to take them";
+    QDir().mkpath(out);
+    const Image photo = ImageUtility::fastImageWithContentsOfFile(Resources::pathFor("sample-photo.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    struct Device {
+        const char* name;
+        bool pad;
+        QSizeF screen;
+    };
+    for (const Device d : {Device{"phone", false, {375, 667}}, Device{"tablet", true, {768, 1024}}}) {
+        useDevice(d.pad, d.screen);
+        auto shot = [&](const QString& name) {
+            settle(900);
+            ASSERT_TRUE(editor_->grab().save(QString("%1/%2-%3.png").arg(out, d.name, name)));
+        };
+        open(photo);
+        auto* size = openTool<PXResizeTool>("PXResizeTool");
+        ASSERT_NE(size, nullptr);
+        size->tappedResizePanel(size->cells()[4]);
+        shot("size");
+        editor_->pushedCancelBtn();
+        auto* stickers = openTool<PXStickerTool>("PXStickerTool");
+        ASSERT_NE(stickers, nullptr);
+        settle(600);
+        stickers->tappedStickerPanel(stickers->cells()[2]);
+        stickers->workingView()->items().back().center += QPointF(-60, -40);
+        stickers->tappedStickerPanel(stickers->cells()[1]);
+        stickers->workingView()->items().back().center += QPointF(70, 30);
+        stickers->workingView()->items().back().arg = 0.3;
+        shot("stickers");
+        ok();
+        shot("stickers-committed");
+        auto* text = openTool<PXTextTool>("PXTextTool");
+        ASSERT_NE(text, nullptr);
+        text->addNewText();
+        text->settingView()->textView()->setPlainText("Summer\nFestival");
+        text->settingView()->selectFont("DejaVu Serif");
+        shot("text-typing");
+        text->settingView()->endEditing();
+        text->showSettingViewWithMenuIndex(1);
+        text->settingView()->colorPicker()->setColor(QColor(255, 210, 80));
+        shot("text-colour");
+        text->showSettingViewWithMenuIndex(2);
+        shot("text-font");
+        ok();
+        shot("text-committed");
     }
 }
