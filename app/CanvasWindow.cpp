@@ -151,6 +151,10 @@ void CanvasWindow::stateChanged() {
 }
 
 void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
+    if (opener_) {
+        opener_->viewControllerDidSaveDrawing(c);
+        return;
+    }
     const QString id = c->drawingID;
     MainQueue::post([this, id] { openDrawing(id); });
     Dialogs::shared().showHud(kSavedNotice, false);
@@ -160,11 +164,19 @@ void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
     });
 }
 
-void CanvasWindow::viewControllerDidCancelDrawing(WBDrawingViewController*) {
+void CanvasWindow::viewControllerDidCancelDrawing(WBDrawingViewController* c) {
+    if (opener_) {
+        opener_->viewControllerDidCancelDrawing(c);
+        return;
+    }
     MainQueue::post([this] { openDrawing(QString()); });
 }
 
-void CanvasWindow::viewControllerDidDeleteDrawing(WBDrawingViewController*) {
+void CanvasWindow::viewControllerDidDeleteDrawing(WBDrawingViewController* c) {
+    if (opener_) {
+        opener_->viewControllerDidDeleteDrawing(c);
+        return;
+    }
     MainQueue::post([this] { openDrawing(QString()); });
 }
 

@@ -28,6 +28,9 @@ public:
     CanvasWidget& canvas();
     EditorScreen& screen() { return *screen_; }
     void openDrawing(const QString& drawingID);
+    // Inside the application window the gallery opened the canvas: the save, cancel and delete
+    // reports go to it (which closes the canvas) instead of opening the next design here.
+    void setOpener(WBDrawingViewControllerDelegate* opener) { opener_ = opener; }
 
     void viewControllerDidSaveDrawing(WBDrawingViewController* controller) override;
     void viewControllerDidCancelDrawing(WBDrawingViewController* controller) override;
@@ -62,5 +65,6 @@ private:
     std::unique_ptr<EffectsEntry> effects_;
     bool leaving_ = false; // the user has answered; the next close goes through
     PictureDropFilter* drops_ = nullptr;
+    WBDrawingViewControllerDelegate* opener_ = nullptr;
     Button_ExampleViewController premade_;
 };

@@ -1,5 +1,6 @@
-#include "app/CanvasWindow.h"
+#include "app/AppWindow.h"
 #include "app/CommandLine.h"
+#include "app/WBDrawingsViewController.h"
 #include "layers_io/ImageImport.h"
 #include "layers_io/ui/WidgetDesktopServices.h"
 #include "platform/DeviceProfile.h"
@@ -36,9 +37,20 @@ int main(int argc, char** argv) {
     Dialogs::setShared(std::make_unique<WidgetDialogs>());
     DesktopServices::setShared(std::make_unique<WidgetDesktopServices>());
     ImageImport::installAllocationLimit();
-    CanvasWindow window(screen, drawingID);
-    window.show();
-    window.activateWindow();
+    // The start-up chooses the screen set and installs the gallery as the first screen.
+    std::unique_ptr<AppWindow> window;
+    WBAppDelegate delegate;
+    delegate.idiom = device.idiom;
+    delegate.screenBounds = screen;
+    delegate.installScreenSet = [&](WBAppDelegate::ScreenSet set) {
+        window = std::make_unique<AppWindow>(screen, set);
+        window->onEnterForeground = [&delegate] { delegate.applicationWillEnterForeground(); };
+        window->show();
+        window->activateWindow();
+    };
+    delegate.applicationDidFinishLaunchingWithOptions();
+    if (!drawingID.isEmpty())
+        window->openCanvas(drawingID);
     const int rc = app.exec();
     MainQueue::drain(); // nothing queued is lost at quit
     return rc;

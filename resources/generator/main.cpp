@@ -2,6 +2,7 @@
 #include "resources/generator/EditorIcons.h"
 #include "resources/generator/EditorToolArt.h"
 #include "resources/generator/EffectsArt.h"
+#include "resources/generator/GalleryArt.h"
 #include "resources/generator/InfoGuides.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/PremadeDesigns.h"
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     ok &= EditorToolArt::generate(out); // after the bundle it adds to
     ok &= StickerArt::generate(out);
     ok &= PanelArt::generate(out);
+    ok &= GalleryArt::generate(out);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,496 @@
+#include "app/WBDrawingsViewController.h"
+
+#include "app/WBBackgroundVideo.h"
+#include "app/shell/FeedbackMail.h"
+#include "app/shell/Thumbnails.h"
+#include "canvas/WBDrawingViewController.h"
+#include "canvas/model/DrawingFolder.h"
+#include "layers_io/DesktopServices.h"
+#include "platform/Dialogs.h"
+#include "platform/Log.h"
+#include "platform/Queues.h"
+#include "platform/Resources.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtWidgets/QToolButton>
+#include <cmath>
+
+namespace {
+const QString kRateValueCounter = "rateValueCounter";
+const QString kShowKeyboardInfoOnce = "ShowKeyboardInfoOnce";
+const QString kSetDrawingOrientation = "setDrawingOrientation";
+const QString kNewWidth = "NewWidth";
+const QString kNewHeight = "NewHeight";
+
+const QString kReviewTitle = "Feedback";
+const QString kReviewMessage = "Do you like our app? Your opinion matters to us.";
+const QString kLoveIt = "Yes, love it";
+const QString kSendFeedback = "No,send feedback";
+const QString kCancel = "Cancel";
+const QString kOrientationQuestion = "What kind of Design would you want to create?";
+const QString kPortrait = "Portrait";
+const QString kLandscape = "Landscape";
+const QString kShowGuide = "Show Workspace Guide";
+const QString kOurApps = "Check out our Apps";
+const QString kNoMailTitle = "No mail program";
+const QString kNoMailMessage =
+    "This computer has no program set up for mail. Write to %1 with your feedback.";
+const QString kThanks = "Thank you!";
+const QString kTutorialName = "tutorial.m4v";
+const QString kVideoName = "video.mp4";
+const QString kNewDesignHint = "Click to start a new design";
+
+constexpr double kBarHeight = 44;
+constexpr double kTallBarHeight = 64;
+constexpr double kTallPhoneHeight = 812;
+constexpr double kLargeTabletSide = 1366;
+constexpr double kNoticeSeconds = 1.5;
+constexpr qint64 kCacheKilobytes = 96 * 1024;
+constexpr double kThumbnailPixelsPerPoint = 2.0;
+bool g_videoEnabled = true;
+
+QImage resourceImage(const QString& name) {
+    return Resources::imageNamed(name).qimage();
+}
+} // namespace
+
+void WBDrawingsViewController::setBackgroundVideoEnabled(bool on) {
+    g_videoEnabled = on;
+}
+
+WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDelegate::ScreenSet screenSet,
+                                                   QWidget* parent)
+    : QWidget(parent), screen_(screenSize), screenSet_(screenSet), pad_(Screen::isPad()) {
+    setFocusPolicy(Qt::StrongFocus);
+    imageCache_.setMaxCost(kCacheKilobytes);
+    placeholder_ = resourceImage("Blueprint.png");
+    backdrop_ = resourceImage(pad_ ? "galleryBackdrop-iPad.jpg" : "galleryBackdrop.jpg");
+    const bool large = screenSet_ == WBAppDelegate::ScreenSet::iPadPRO;
+    bar_ = resourceImage(large                                  ? "tabHomePRO.png"
+                         : screen_.height() >= kTallPhoneHeight ? "tabHomeX.png"
+                                                                : "tabHome.png");
+
+    carousel_ = new Flowdeck(pad_, this);
+    carousel_->setDelegate(this);
+
+    auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
+        auto* b = new QToolButton(this);
+        b->setIcon(QIcon(QPixmap::fromImage(resourceImage(icon))));
+        b->setToolTip(key.isEmpty() ? tip
+                                    : QString("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+        b->setShortcut(key);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet("QToolButton { border: none; background: transparent; border-radius: 8px; }"
+                         "QToolButton:hover { background: rgba(255,255,255,0.12); }"
+                         "QToolButton:pressed { background: rgba(255,255,255,0.22); }");
+        return b;
+    };
+    guideButton_ = makeButton("guide-button.png", "Guide and more", QKeySequence(Qt::Key_F1));
+    connect(guideButton_, &QToolButton::pressed, this, [this] { popUpMenu(); });
+    videoButton_ = makeButton("video-button.png", "Watch the tutorial", QKeySequence());
+    connect(videoButton_, &QToolButton::pressed, this, [this] { infoButtonMethod(); });
+    videoButton_->setVisible(!Resources::pathFor(kTutorialName).isEmpty());
+    newButton_ = makeButton("menuIcon.png", "New design", QKeySequence::New);
+    connect(newButton_, &QToolButton::clicked, this, [this] { popUpForOrientation(); });
+
+    // Load.
+    model_.drawingsChanged = [this] {
+        carousel_->reloadData();
+        setTitleForDrawingAtIndex(carousel_->currentItemIndex());
+    };
+    model_.viewDidLoad();
+    carousel_->setDataSource(this);
+    layOut();
+}
+
+WBDrawingsViewController::~WBDrawingsViewController() {
+    *alive_ = false;
+    carousel_->setDelegate(nullptr);
+    carousel_->setDataSource(nullptr);
+}
+
+// --- Layout ----------------------------------------------------------------------------
+
+QRectF WBDrawingsViewController::screenRect() const {
+    const double s = pointScale();
+    const QSizeF size = screen_ * s;
+    return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+double WBDrawingsViewController::pointScale() const {
+    if (screen_.isEmpty() || width() <= 0 || height() <= 0)
+        return 1.0;
+    return std::min(width() / screen_.width(), height() / screen_.height());
+}
+
+double WBDrawingsViewController::barHeight() const {
+    const bool tall = !pad_ && screen_.height() >= kTallPhoneHeight;
+    return tall || screenSet_ == WBAppDelegate::ScreenSet::iPadPRO ? kTallBarHeight : kBarHeight;
+}
+
+QRectF WBDrawingsViewController::carouselFrame() const {
+    return QRectF(0, barHeight(), screen_.width(), screen_.height() - barHeight() - 56);
+}
+
+void WBDrawingsViewController::layOut() {
+    const double s = pointScale();
+    const QRectF screen = screenRect();
+    const QRectF frame = carouselFrame();
+    carousel_->setGeometry(
+        QRectF(screen.x() + frame.x() * s, screen.y() + frame.y() * s, frame.width() * s, frame.height() * s)
+            .toRect());
+    carousel_->setPointScale(s);
+    // The layout puts the item centre at a fixed share of the view's height; the content
+    // offset moves it to the middle of the space the carousel has.
+    FlowdeckModel& deck = carousel_->model();
+    const double divisor = pad_ ? 3.6 : 1.65;
+    deck.contentOffset = QSizeF(0, frame.height() * 0.47 - frame.height() / divisor);
+    // Every layout pass clears a custom export size (the gallery's carousel does it).
+    UserDefaults::standard().setDouble(kNewWidth, 0.0);
+    UserDefaults::standard().setDouble(kNewHeight, 0.0);
+    UserDefaults::standard().synchronize();
+
+    const double bar = barHeight();
+    const double side = 40;
+    const double y = screen.y() + (bar - side) / 2 * s + (bar > kBarHeight ? 8 * s : 0);
+    auto place = [&](QToolButton* b, double xPoints) {
+        b->setGeometry(QRectF(screen.x() + xPoints * s, y, side * s, side * s).toRect());
+        b->setIconSize(QSize(int(26 * s), int(26 * s)));
+    };
+    place(guideButton_, 10);
+    place(newButton_, screen_.width() - 10 - side);
+    place(videoButton_, screen_.width() - 16 - 2 * side);
+    update();
+}
+
+void WBDrawingsViewController::resizeEvent(QResizeEvent*) {
+    layOut();
+}
+
+void WBDrawingsViewController::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(rect(), QColor(20, 20, 22));
+    const QRectF screen = screenRect();
+    const double s = pointScale();
+    p.save();
+    p.setClipRect(screen);
+    p.translate(screen.topLeft());
+    p.scale(s, s);
+    const QRectF all(QPointF(0, 0), screen_);
+    // Backdrop (the welcome film draws over it when it plays).
+    if (!backdrop_.isNull()) {
+        const QSizeF fill = QSizeF(backdrop_.size()).scaled(screen_, Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF((screen_.width() - fill.width()) / 2, (screen_.height() - fill.height()) / 2,
+                           fill.width(), fill.height()),
+                    backdrop_);
+    } else {
+        QLinearGradient g(0, 0, 0, screen_.height());
+        g.setColorAt(0, QColor(38, 42, 58));
+        g.setColorAt(1, QColor(14, 15, 22));
+        p.fillRect(all, g);
+    }
+    if (backgroundVideo_)
+        backgroundVideo_->paintFrame(p, all);
+    // The title bar.
+    const QRectF bar(0, 0, screen_.width(), barHeight());
+    if (!bar_.isNull())
+        p.drawImage(bar, bar_);
+    else
+        p.fillRect(bar, QColor(28, 30, 40, 230));
+    QFont titleFont = font();
+    titleFont.setPixelSize(pad_ ? 20 : 17);
+    titleFont.setWeight(QFont::DemiBold);
+    p.setFont(titleFont);
+    p.setPen(Qt::white);
+    const QRectF titleRect = bar.adjusted(60, bar.height() > kBarHeight ? 16 : 0, -110, 0);
+    p.drawText(titleRect, Qt::AlignCenter,
+               QFontMetrics(titleFont).elidedText(title_, Qt::ElideRight, int(titleRect.width())));
+    // Under the carousel: when the design was last changed, and where we are.
+    QFont small = font();
+    small.setPixelSize(pad_ ? 15 : 13);
+    p.setFont(small);
+    p.setPen(QColor(255, 255, 255, 170));
+    const QRectF foot(0, screen_.height() - 56, screen_.width(), 28);
+    p.drawText(foot, Qt::AlignCenter, subtitle_);
+    // Page dots: where the centred item lies in the list.
+    const int n = carousel_->numberOfItems();
+    if (n > 1) {
+        const int dots = std::min(n, 9);
+        const int current = std::max(0, carousel_->currentItemIndex());
+        const int lit = n <= dots ? current : int(std::lround(double(current) * (dots - 1) / (n - 1)));
+        const double gap = 12, y = screen_.height() - 20;
+        const double x0 = screen_.width() / 2 - gap * (dots - 1) / 2;
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < dots; ++i) {
+            p.setBrush(i == lit ? QColor(255, 209, 16) : QColor(255, 255, 255, 80));
+            p.drawEllipse(QPointF(x0 + i * gap, y), i == lit ? 3.5 : 2.5, i == lit ? 3.5 : 2.5);
+        }
+    }
+    p.restore();
+    if (guideShown_ && !guideImage_.isNull()) {
+        const bool tallPhone = !pad_ && screen_.height() >= kTallPhoneHeight;
+        if (tallPhone)
+            p.fillRect(screen, QColor(0x28, 0x28, 0x28));
+        const QRectF target =
+            tallPhone ? QRectF(screen.x(), screen.y() + 30 * s, screen.width(), screen.height() - 50 * s)
+                      : screen;
+        p.drawImage(target, guideImage_);
+    }
+}
+
+// --- Appearing and listing -----------------------------------------------------------------
+
+void WBDrawingsViewController::viewDidAppear() {
+    model_.populateDrawings();
+    if (UserDefaults::standard().integerForKey(kRateValueCounter) >= 5)
+        displayReviewPopUp();
+    if (g_videoEnabled) {
+        backgroundVideo_ = std::make_unique<WBBackgroundVideo>(this, kVideoName);
+        backgroundVideo_->setUpBackground();
+    }
+    carousel_->setFocus();
+}
+
+void WBDrawingsViewController::didReceiveMemoryWarning() {
+    imageCache_.clear();
+}
+
+void WBDrawingsViewController::setTitleForDrawingAtIndex(int index) {
+    title_ = model_.titleForItem(index);
+    if (index <= 0) {
+        subtitle_ = kNewDesignHint;
+    } else {
+        const QFileInfo list(model_.folderForItem(index) + '/' + DrawingFolder::kLayersFileName);
+        subtitle_ = QString("Edited %1  ·  %2 of %3")
+                        .arg(QLocale().toString(list.lastModified(), "d MMM yyyy, HH:mm"))
+                        .arg(index)
+                        .arg(model_.drawings().size());
+    }
+    update();
+}
+
+// --- Carousel data source and delegate -------------------------------------------------------
+
+int WBDrawingsViewController::numberOfItemsInCarousel(Flowdeck&) {
+    return model_.numberOfItems();
+}
+
+void WBDrawingsViewController::carouselPopulateItem(Flowdeck&, int index, FlowdeckItem& item) {
+    item.image = placeholder_;
+    item.bordered = index != 0;
+    if (index == 0)
+        return;
+    const QString key = model_.folderForItem(index);
+    if (const QImage* cached = imageCache_.object(key)) {
+        item.image = *cached;
+        return;
+    }
+    loadThumbnail(key, int(Flowdeck::thumbnailFrame(pad_).width() * kThumbnailPixelsPerPoint));
+}
+
+void WBDrawingsViewController::loadThumbnail(const QString& key, int width) {
+    if (key.isEmpty() || loading_.contains(key) || unreadable_.contains(key))
+        return;
+    loading_.insert(key);
+    std::weak_ptr<bool> alive = alive_;
+    BackgroundQueue::post([this, alive, key, width] {
+        QImage image = Thumbnails::decode(key + '/' + DrawingFolder::kFlatFileName, width);
+        MainQueue::post([this, alive, key, image = std::move(image)] {
+            if (alive.expired())
+                return;
+            loading_.remove(key);
+            if (image.isNull()) {
+                unreadable_.insert(key);
+                return; // the placeholder stays
+            }
+            imageCache_.insert(key, new QImage(image), int(image.sizeInBytes() / 1024) + 1);
+            // Only the item that still shows this design takes it.
+            const int index = model_.itemForDrawingID(QFileInfo(key).fileName());
+            if (index > 0 && model_.folderForItem(index) == key)
+                carousel_->reloadItemAtIndex(index);
+        });
+    });
+}
+
+void WBDrawingsViewController::carouselDidSelectItemAtIndex(Flowdeck&, int index) {
+    openItem(index);
+}
+
+void WBDrawingsViewController::carouselCurrentItemIndexDidChange(Flowdeck& deck) {
+    setTitleForDrawingAtIndex(deck.currentItemIndex());
+}
+
+void WBDrawingsViewController::carouselTouchBegan(Flowdeck&) {
+    if (guideShown_)
+        closeGuide();
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void WBDrawingsViewController::openItem(int index) {
+    if (guideShown_)
+        return;
+    const QString id = model_.drawingIDForItem(index);
+    if (index > 0 && id.isEmpty())
+        return;
+    if (openCanvas)
+        openCanvas(id);
+}
+
+void WBDrawingsViewController::openNewProject() {
+    if (openCanvas)
+        openCanvas(QString());
+}
+
+void WBDrawingsViewController::popUpForOrientation() {
+    UserDefaults::standard().setString(kSetDrawingOrientation, QString());
+    UserDefaults::standard().synchronize();
+    std::weak_ptr<bool> alive = alive_;
+    Dialogs::shared().alert(QString(), kOrientationQuestion, {kPortrait, kLandscape, kCancel},
+                            [this, alive](const QString& button) {
+                                if (alive.expired() || (button != kPortrait && button != kLandscape))
+                                    return;
+                                UserDefaults::standard().setString(kSetDrawingOrientation, button);
+                                UserDefaults::standard().synchronize();
+                                openNewProject();
+                            });
+}
+
+// --- Canvas reports ----------------------------------------------------------------------------
+
+void WBDrawingsViewController::viewControllerDidSaveDrawing(WBDrawingViewController* controller) {
+    // The canvas reports only once the folder is complete on disk.
+    imageCache_.remove(DrawingFolder::drawingsDirectory() + '/' + controller->drawingID);
+    unreadable_.remove(DrawingFolder::drawingsDirectory() + '/' + controller->drawingID);
+    if (dismissDrawing)
+        dismissDrawing();
+    if (delegate)
+        delegate->viewControllerDidSaveDrawing(controller);
+    if (!UserDefaults::standard().boolForKey(kShowKeyboardInfoOnce))
+        showSavedNotice();
+}
+
+void WBDrawingsViewController::viewControllerDidCancelDrawing(WBDrawingViewController* controller) {
+    if (dismissDrawing)
+        dismissDrawing();
+    if (delegate)
+        delegate->viewControllerDidCancelDrawing(controller);
+}
+
+void WBDrawingsViewController::viewControllerDidDeleteDrawing(WBDrawingViewController* controller) {
+    imageCache_.remove(DrawingFolder::drawingsDirectory() + '/' + controller->drawingID);
+    if (dismissDrawing)
+        dismissDrawing();
+    if (delegate)
+        delegate->viewControllerDidDeleteDrawing(controller);
+}
+
+void WBDrawingsViewController::showSavedNotice() {
+    Dialogs::shared().showHud(kSavedNotice, false);
+    Scheduler::shared().after(kNoticeSeconds, [] {
+        if (Dialogs::shared().hudVisible())
+            Dialogs::shared().hideHud();
+    });
+}
+
+// --- Prompts -----------------------------------------------------------------------------------
+
+void WBDrawingsViewController::displayReviewPopUp() {
+    UserDefaults::standard().setInteger(kRateValueCounter, 0);
+    UserDefaults::standard().synchronize();
+    std::weak_ptr<bool> alive = alive_;
+    Dialogs::shared().alert(kReviewTitle, kReviewMessage, {kLoveIt, kSendFeedback, kCancel},
+                            [this, alive](const QString& button) {
+                                if (alive.expired())
+                                    return;
+                                if (button == kLoveIt) {
+                                    // The desktop has no store review sheet; a thank-you stands in.
+                                    Log::write("review requested");
+                                    Dialogs::shared().showHud(kThanks, false);
+                                    Scheduler::shared().after(kNoticeSeconds,
+                                                              [] { Dialogs::shared().hideHud(); });
+                                } else if (button == kSendFeedback) {
+                                    sendEmail();
+                                }
+                            });
+}
+
+void WBDrawingsViewController::sendEmail() {
+    const QUrl url = FeedbackMail::feedbackUrl();
+    DesktopServices& desktop = DesktopServices::shared();
+    if (url.isEmpty() || !desktop.canSendMail() || !desktop.openUrl(url)) {
+        Log::write("Mail sent failure: no mail program");
+        Dialogs::shared().alert(kNoMailTitle, kNoMailMessage.arg(QUrl(url).path()), {"OK"},
+                                [](const QString&) {});
+        return;
+    }
+    Log::write("Mail saved"); // handed to the mail program; what happens there is not reported back
+}
+
+// --- Guide and tutorial -----------------------------------------------------------------------
+
+void WBDrawingsViewController::popUpMenu() {
+    std::weak_ptr<bool> alive = alive_;
+    Dialogs::shared().actionSheet(QString(), QString(), {kShowGuide, kOurApps, kCancel},
+                                  [this, alive](const QString& button) {
+                                      if (alive.expired())
+                                          return;
+                                      if (button == kShowGuide)
+                                          showGuide();
+                                      else if (button == kOurApps) {
+                                          WBAppDelegate app;
+                                          app.moreApps();
+                                      }
+                                  });
+}
+
+void WBDrawingsViewController::showGuide() {
+    const QString base = pad_ ? "iPad-info" : "iPhone5-info";
+    QImage picture =
+        resourceImage(QString("%1-%2x%3.jpg").arg(base).arg(int(screen_.width())).arg(int(screen_.height())));
+    if (picture.isNull())
+        picture = resourceImage(base + ".jpg");
+    if (picture.isNull())
+        return;
+    guideImage_ = picture;
+    guideShown_ = true;
+    update();
+}
+
+void WBDrawingsViewController::closeGuide() {
+    guideShown_ = false;
+    guideImage_ = QImage();
+    update();
+}
+
+void WBDrawingsViewController::infoButtonMethod() {
+    const QString path = Resources::pathFor(kTutorialName);
+    if (path.isEmpty())
+        return;
+    DesktopServices::shared().openDocument(path);
+}
+
+void WBDrawingsViewController::mousePressEvent(QMouseEvent* e) {
+    if (guideShown_) {
+        closeGuide();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void WBDrawingsViewController::keyPressEvent(QKeyEvent* e) {
+    if (guideShown_ && e->key() == Qt::Key_Escape) {
+        closeGuide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,125 @@
+#include "app/shell/GalleryModel.h"
+
+#include "canvas/model/DrawingFolder.h"
+#include "platform/Log.h"
+#include "platform/Queues.h"
+#include "platform/Scheduler.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+
+namespace {
+// The canvas's open design as the background clean-up sees it.
+QMutex g_openMutex;
+QString g_openName;
+} // namespace
+
+GalleryModel::GalleryModel() = default;
+
+GalleryModel::~GalleryModel() {
+    *alive_ = false;
+    canvasClosed();
+}
+
+void GalleryModel::viewDidLoad() {
+    drawings_.clear();
+    recoveryFinished_ = false;
+    std::weak_ptr<bool> alive = alive_;
+    BackgroundQueue::post([this, alive] {
+        const DrawingsLibrary::RecoveryResult result = DrawingsLibrary::checkBackupSave();
+        MainQueue::post([this, alive, result] {
+            if (alive.expired())
+                return;
+            recoveryFinished_ = true;
+            if (backupChecked)
+                backupChecked(result);
+            if (listingWanted_)
+                populateDrawings();
+        });
+    });
+    Scheduler::shared().after(kCleanupDelaySeconds, [this, alive] {
+        if (!alive.expired())
+            cleanupOrphanedDrawings();
+    });
+}
+
+void GalleryModel::cleanupOrphanedDrawings() {
+    std::weak_ptr<bool> alive = alive_;
+    BackgroundQueue::post([this, alive] {
+        QSet<QString> keep;
+        {
+            QMutexLocker lock(&g_openMutex);
+            if (!g_openName.isEmpty())
+                keep << g_openName;
+        }
+        const auto result = DrawingsLibrary::cleanupOrphanedDrawings(keep, QDateTime::currentDateTimeUtc());
+        for (const QString& name : result.removed)
+            Log::write(QString("removed \"%1\": it held no design").arg(name));
+        MainQueue::post([this, alive, result] {
+            if (alive.expired())
+                return;
+            if (cleanedUp)
+                cleanedUp(result);
+            if (!result.recovered.isEmpty())
+                populateDrawings();
+        });
+    });
+}
+
+void GalleryModel::populateDrawings() {
+    if (!recoveryFinished_) {
+        listingWanted_ = true;
+        return;
+    }
+    listingWanted_ = false;
+    drawings_ = DrawingsLibrary::listDrawings();
+    if (drawingsChanged)
+        drawingsChanged();
+}
+
+QString GalleryModel::folderForItem(int index) const {
+    return index >= 1 && index <= drawings_.size() ? drawings_[index - 1] : QString();
+}
+
+QString GalleryModel::drawingIDForItem(int index) const {
+    const QString folder = folderForItem(index);
+    return folder.isEmpty() ? QString() : QFileInfo(folder).fileName();
+}
+
+QString GalleryModel::titleForItem(int index) const {
+    if (index <= 0)
+        return kNewDesignTitle;
+    const QString folder = folderForItem(index);
+    if (folder.isEmpty())
+        return kUntitledTitle;
+    QStringList warnings;
+    const auto title = DrawingFolder::readTitle(folder, &warnings);
+    return title ? *title : kUntitledTitle;
+}
+
+int GalleryModel::itemForDrawingID(const QString& id) const {
+    for (int i = 0; i < drawings_.size(); ++i)
+        if (QFileInfo(drawings_[i]).fileName() == id)
+            return i + 1;
+    return -1;
+}
+
+void GalleryModel::canvasOpened(const QString& drawingID) {
+    openDrawingID_ = drawingID;
+    {
+        QMutexLocker lock(&g_openMutex);
+        g_openName = drawingID;
+    }
+    if (!canvasHold_)
+        canvasHold_ = std::make_unique<DrawingsLock::Hold>();
+}
+
+void GalleryModel::canvasClosed() {
+    openDrawingID_.clear();
+    {
+        QMutexLocker lock(&g_openMutex);
+        g_openName.clear();
+    }
+    canvasHold_.reset();
+}

@@ -1,0 +1,207 @@
+#include "app/WBDrawingsViewController.h"
+#include "app/shell/Thumbnails.h"
+#include "layers_io/DesktopServices.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Dialogs.h"
+#include "platform/Log.h"
+#include "platform/Queues.h"
+#include "platform/Resources.h"
+#include "platform/UserDefaults.h"
+#include "tests/app/ShellFixtures.h"
+#include "tests/support/TestEnv.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QImageWriter>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+using namespace shell_fixtures;
+
+// The gallery screen's own behaviour through its widgets: thumbnails, prompts,
+// the guide, the layout pass.
+
+namespace {
+struct Scripted {
+    ScriptedDialogs* dialogs;
+    ScriptedDesktopServices* desktop;
+};
+
+Scripted install() {
+    auto d = std::make_unique<ScriptedDialogs>();
+    auto s = std::make_unique<ScriptedDesktopServices>();
+    Scripted out{d.get(), s.get()};
+    Dialogs::setShared(std::move(d));
+    DesktopServices::setShared(std::move(s));
+    WBDrawingsViewController::setBackgroundVideoEnabled(false);
+    return out;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        BackgroundQueue::waitForAll();
+        MainQueue::drain();
+    }
+}
+
+std::unique_ptr<WBDrawingsViewController> gallery() {
+    DeviceProfile::named("phone-375x667")->makeCurrent();
+    auto g =
+        std::make_unique<WBDrawingsViewController>(QSizeF(375, 667), WBAppDelegate::ScreenSet::iPhone6Plus);
+    g->resize(375, 667);
+    g->show();
+    g->viewDidAppear();
+    settle();
+    return g;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+int shownWithTitle(const ScriptedDialogs& d, const QString& title) {
+    int n = 0;
+    for (const auto& s : d.shown())
+        n += s.title == title;
+    return n;
+}
+} // namespace
+
+TEST(Thumbnails, DamagedTruncatedOrHugeFilesGiveNoImage) {
+    TestEnv env;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    const QByteArray jpeg = encoded(picture, "jpeg"), png = encoded(picture, "png");
+    QByteArray hugeHeader = encoded(QImage(1, 1, QImage::Format_RGB32), "png");
+    // IHDR width and height at bytes 16..23: 40000 x 40000, the rest untouched (CRC wrong too).
+    hugeHeader[16] = 0, hugeHeader[17] = 0, hugeHeader[18] = char(0x9c), hugeHeader[19] = 0x40;
+    hugeHeader[20] = 0, hugeHeader[21] = 0, hugeHeader[22] = char(0x9c), hugeHeader[23] = 0x40;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    } rows[] = {
+        {"whole JPEG", jpeg, true},
+        {"whole PNG", png, true},
+        {"JPEG cut in half", jpeg.left(jpeg.size() / 2), false},
+        {"PNG cut short", png.left(png.size() - 20), false},
+        {"not a picture", QByteArray("hello, this is text"), false},
+        {"empty file", QByteArray(), false},
+        {"huge announced size", hugeHeader, false},
+    };
+    for (const auto& r : rows) {
+        const QString path = env.documents() + "/flat.png";
+        QDir().mkpath(env.documents());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(r.bytes);
+        f.close();
+        const QImage thumb = Thumbnails::decode(path, 100);
+        EXPECT_EQ(!thumb.isNull(), r.decodes) << r.name;
+        if (r.decodes) {
+            EXPECT_EQ(thumb.size(), QSize(100, 50)) << r.name; // scaled while decoding, aspect kept
+        }
+    }
+}
+
+TEST(GalleryScreen, ThumbnailsArriveForTheirDesignOnlyAndSavingDropsTheOldOne) {
+    TestEnv env;
+    install();
+    const QString good = writeDesign("good", Qt::green);
+    const QString broken = writeDesign("broken", Qt::blue);
+    setModified(layersFile(broken), QDateTime::currentDateTimeUtc().addSecs(-60));
+    QFile f(broken + "/flat.png");
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("garbage");
+    f.close();
+    auto g = gallery();
+    g->carousel().scrollToItemAtIndex(2, false);
+    settle();
+    ASSERT_EQ(g->model().folderForItem(1), good);
+    EXPECT_NE(g->cachedThumbnail(good), nullptr);
+    EXPECT_EQ(g->cachedThumbnail(broken), nullptr);
+    // The broken design keeps the placeholder; the good one shows its own picture.
+    const FlowdeckItem* brokenItem = g->carousel().itemAtIndex(2);
+    ASSERT_NE(brokenItem, nullptr);
+    const QImage placeholder = Resources::imageNamed("Blueprint.png").qimage();
+    EXPECT_EQ(brokenItem->image.size(), placeholder.size());
+    EXPECT_EQ(g->carousel().itemAtIndex(1)->image.cacheKey(), g->cachedThumbnail(good)->cacheKey());
+    // The list changes while a thumbnail is on its way: it lands in the cache, and only on
+    // the item that still shows that design.
+    g->didReceiveMemoryWarning();
+    EXPECT_EQ(g->cachedThumbnail(good), nullptr);
+    g->carousel().reloadData(); // asks for thumbnails again
+    const QString newer = writeDesign("newer", Qt::red);
+    g->model().populateDrawings(); // now item 1 is "newer", item 2 "good"
+    settle();
+    EXPECT_EQ(g->model().folderForItem(2), good);
+    EXPECT_EQ(g->carousel().itemAtIndex(2)->image.cacheKey(), g->cachedThumbnail(good)->cacheKey());
+    EXPECT_EQ(g->carousel().itemAtIndex(1)->image.cacheKey(), g->cachedThumbnail(newer)->cacheKey());
+}
+
+TEST(GalleryScreen, ReviewPromptAtFiveAndFeedbackMail) {
+    const struct {
+        qint64 counter;
+        bool shown;
+    } rows[] = {{4, false}, {5, true}, {7, true}};
+    for (const auto& r : rows) {
+        TestEnv env;
+        Scripted io = install();
+        UserDefaults::standard().setInteger("rateValueCounter", r.counter);
+        io.dialogs->queueAlertAnswer("Cancel");
+        auto g = gallery();
+        EXPECT_EQ(shownWithTitle(*io.dialogs, "Feedback"), r.shown ? 1 : 0) << r.counter;
+        EXPECT_EQ(UserDefaults::standard().integerForKey("rateValueCounter"), r.shown ? 0 : r.counter);
+    }
+    TestEnv env;
+    Scripted io = install();
+    auto g = gallery();
+    io.dialogs->queueAlertAnswer("No,send feedback");
+    g->displayReviewPopUp();
+    ASSERT_EQ(io.desktop->openedUrls.size(), 1u);
+    const QUrl mail = io.desktop->openedUrls[0];
+    EXPECT_EQ(mail.scheme(), "mailto");
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject", QUrl::FullyDecoded), "Feedback for Posterly");
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue("body", QUrl::FullyDecoded), "Hi! My feedback: ");
+    // No mail program: a clear notice instead of nothing.
+    io.desktop->mailAvailable = false;
+    g->sendEmail();
+    EXPECT_EQ(shownWithTitle(*io.dialogs, "No mail program"), 1);
+    EXPECT_EQ(io.desktop->openedUrls.size(), 1u);
+}
+
+TEST(GalleryScreen, LayoutClearsTheCustomExportSizeAndTheGuideClosesOnATouch) {
+    TestEnv env;
+    install();
+    UserDefaults::standard().setDouble("NewWidth", 2000);
+    UserDefaults::standard().setDouble("NewHeight", 1000);
+    auto g = gallery();
+    g->resize(400, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(UserDefaults::standard().doubleForKey("NewWidth"), 0.0);
+    EXPECT_EQ(UserDefaults::standard().doubleForKey("NewHeight"), 0.0);
+    g->showGuide();
+    EXPECT_TRUE(g->guideShown());
+    QTest::mousePress(&g->carousel(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FALSE(g->guideShown());
+    // The orientation prompt stores the answer and opens a new design.
+    int opened = 0;
+    g->openCanvas = [&](const QString& id) {
+        EXPECT_TRUE(id.isEmpty());
+        ++opened;
+    };
+    auto* dialogs = static_cast<ScriptedDialogs*>(&Dialogs::shared());
+    dialogs->queueAlertAnswer("Landscape");
+    g->popUpForOrientation();
+    EXPECT_EQ(UserDefaults::standard().stringForKey("setDrawingOrientation"), "Landscape");
+    EXPECT_EQ(opened, 1);
+    dialogs->queueAlertAnswer("Cancel");
+    g->popUpForOrientation();
+    EXPECT_EQ(UserDefaults::standard().stringForKey("setDrawingOrientation"), "");
+    EXPECT_EQ(opened, 1);
+}
