@@ -13,6 +13,8 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QImageWriter>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -204,4 +206,61 @@ TEST(GalleryScreen, LayoutClearsTheCustomExportSizeAndTheGuideClosesOnATouch) {
     g->popUpForOrientation();
     EXPECT_EQ(UserDefaults::standard().stringForKey("setDrawingOrientation"), "");
     EXPECT_EQ(opened, 1);
+}
+
+// The carousel through real input: a drag, the wheel, a trackpad, the arrow keys, Enter.
+TEST(GalleryScreen, CarouselTakesDragWheelTrackpadAndKeys) {
+    TestEnv env;
+    install();
+    for (int i = 0; i < 6; ++i)
+        setModified(layersFile(writeDesign(QString("design %1").arg(i))),
+                    QDateTime::currentDateTimeUtc().addSecs(-100 * i));
+    auto g = gallery();
+    Flowdeck& deck = g->carousel();
+    ASSERT_EQ(deck.numberOfItems(), 7);
+    const auto waitForRest = [&] {
+        for (int i = 0; i < 200 && (deck.model().scrolling() || deck.model().decelerating()); ++i)
+            QTest::qWait(10);
+    };
+    // A slow drag of one item width to the left moves two items (the offset multiplier).
+    const double s = deck.pointScale();
+    const QPoint start(deck.width() / 2, deck.height() / 2);
+    QTest::mousePress(&deck, Qt::LeftButton, Qt::NoModifier, start);
+    for (int k = 1; k <= 10; ++k) {
+        QTest::qWait(20);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start) - QPointF(25 * s * k, 0),
+                         deck.mapToGlobal(QPointF(start)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&deck, &move);
+    }
+    QTest::qWait(150); // a pause before letting go: no flick
+    QTest::mouseRelease(&deck, Qt::LeftButton, Qt::NoModifier, start - QPoint(int(250 * s), 0));
+    waitForRest();
+    EXPECT_EQ(deck.currentItemIndex(), 2);
+    EXPECT_EQ(g->titleText(), "design 1");
+    // Arrow keys, one item each.
+    QTest::keyClick(&deck, Qt::Key_Right);
+    waitForRest();
+    EXPECT_EQ(deck.currentItemIndex(), 3);
+    QTest::keyClick(&deck, Qt::Key_Left);
+    waitForRest();
+    EXPECT_EQ(deck.currentItemIndex(), 2);
+    // A wheel notch moves one item.
+    QWheelEvent notch(QPointF(start), deck.mapToGlobal(QPointF(start)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&deck, &notch);
+    waitForRest();
+    EXPECT_EQ(deck.currentItemIndex(), 3);
+    // A trackpad follows the fingers, then settles on an item.
+    QWheelEvent swipe(QPointF(start), deck.mapToGlobal(QPointF(start)), QPoint(int(-125 * s), 0),
+                      QPoint(0, 0), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(&deck, &swipe);
+    EXPECT_NEAR(deck.model().scrollOffset(), 4.0, 0.05);
+    QTest::qWait(400);
+    waitForRest();
+    EXPECT_EQ(deck.currentItemIndex(), 4);
+    // Enter opens the centred design.
+    QString opened;
+    g->openCanvas = [&](const QString& id) { opened = id; };
+    QTest::keyClick(&deck, Qt::Key_Return);
+    EXPECT_EQ(opened, g->model().drawingIDForItem(4));
 }
