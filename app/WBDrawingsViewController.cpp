@@ -45,6 +45,7 @@ const QString kThanks = "Thank you!";
 const QString kTutorialName = "tutorial.m4v";
 const QString kVideoName = "video.mp4";
 const QString kNewDesignHint = "Click to start a new design";
+const QString kRecoveredNotice = "Unsaved changes recovered";
 
 constexpr double kBarHeight = 44;
 constexpr double kTallBarHeight = 64;
@@ -104,6 +105,18 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
     model_.drawingsChanged = [this] {
         carousel_->reloadData();
         setTitleForDrawingAtIndex(carousel_->currentItemIndex());
+    };
+    model_.backupChecked = [this](const DrawingsLibrary::RecoveryResult& result) {
+        // An interrupted edit is back: say so, and show that design first.
+        if (result.outcome != DrawingsLibrary::Recovery::Restored)
+            return;
+        imageCache_.remove(result.restoredFolder);
+        unreadable_.remove(result.restoredFolder);
+        Dialogs::shared().showHud(kRecoveredNotice, false);
+        Scheduler::shared().after(kNoticeSeconds * 2, [] {
+            if (Dialogs::shared().hudVisible())
+                Dialogs::shared().hideHud();
+        });
     };
     model_.viewDidLoad();
     carousel_->setDataSource(this);

@@ -154,6 +154,7 @@ TEST(GalleryFlow, CreateSaveReopenKillRecoverDelete) {
         EXPECT_EQ(QFileInfo(folder).fileName(), id);
         EXPECT_GT(layerCount(folder), 1);
         EXPECT_FALSE(QFileInfo::exists(DrawingFolder::backupDirectory()));
+        EXPECT_EQ(dialogs->hudText(), "Unsaved changes recovered");
         // Delete it from the canvas.
         gallery.carousel().scrollToItemAtIndex(1, false);
         settle();
