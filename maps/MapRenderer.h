@@ -19,7 +19,8 @@ public:
     // Names are left out when `withPlaces` is false: a tiled view draws them once over its
     // tiles with drawPlaces, so no name is cut at a tile's edge.
     QImage render(const QRectF& world, QSize pixels, MapStyle style, bool withPlaces = true) const;
-    void drawPlaces(QPainter& p, const QRectF& world, double pixelsPerUnit, double fontPixels, bool onImagery) const;
+    void drawPlaces(QPainter& p, const QRectF& world, double pixelsPerUnit, double fontPixels,
+                    bool onImagery) const;
 
 private:
     void drawLand(QPainter& p, const QRectF& world, double pixelsPerUnit, MapStyle style) const;

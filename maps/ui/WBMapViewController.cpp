@@ -166,7 +166,8 @@ void WBMapViewController::finishSearch(const QString& text, std::optional<std::p
     dismissKeyboard();
 }
 
-void WBMapViewController::showCoordinateOnMapViewWithAddress(double latitude, double longitude, const QString& address) {
+void WBMapViewController::showCoordinateOnMapViewWithAddress(double latitude, double longitude,
+                                                             const QString& address) {
     mapView_->setAnnotation(WBMapAnnotation::initWithCoordinateAndTitle(latitude, longitude, address));
     mapView_->setRegion(latitude, longitude, kRegionSpan, kRegionSpan, true);
 }
@@ -182,7 +183,8 @@ void WBMapViewController::showErrorHUD(const QString& text) {
     auto* icon = new QLabel(hud_);
     const Image mark = Resources::imageNamed(kErrorImage);
     if (!mark.isNull())
-        icon->setPixmap(QPixmap::fromImage(mark.qimage().scaled(37, 37, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        icon->setPixmap(
+            QPixmap::fromImage(mark.qimage().scaled(37, 37, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     icon->setAlignment(Qt::AlignCenter);
     auto* label = new QLabel(text, hud_);
     label->setObjectName("mapHudText");
