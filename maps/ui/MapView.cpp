@@ -180,6 +180,7 @@ bool MapView::drawFromParent(QPainter& p, const TileKey& key, const QRectF& targ
 }
 
 void MapView::paintEvent(QPaintEvent*) {
+    clampCentre(); // the size may have changed since the last move
     QPainter p(this);
     p.fillRect(rect(), style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
     if (!renderer_)

@@ -31,7 +31,7 @@ WBMapViewController { background: #1c1f24; }
 #mapBarButton:hover { color: #6aa6ff; }
 #mapDoneButton { color: #3d8bfd; background: transparent; border: none; font-size: 16px; font-weight: 600;
                  padding: 6px 10px; }
-#mapStyleSegment { color: #e8eaee; background: #343943; border: none; padding: 5px 12px; font-size: 13px; }
+#mapStyleSegment { color: #e8eaee; background: #343943; border: none; padding: 5px 8px; font-size: 13px; }
 #mapStyleSegment:checked { background: #3d8bfd; color: white; }
 #mapLoading { color: #30343c; background: rgba(255, 255, 255, 200); border-radius: 10px; padding: 8px 14px;
               font-size: 14px; }

@@ -89,6 +89,9 @@ TEST_F(MapScreen, UnknownPlaceShowsNotFoundForTwoSecondsAndKeepsTheMap) {
 }
 
 TEST_F(MapScreen, StyleSegmentsAndTheirBounds) {
+    // the whole world at first, never more than its height: no band beyond the poles
+    settle(100);
+    EXPECT_GE(screen_->mapView()->pixelsPerWorld(), screen_->mapView()->height());
     for (const auto& [index, style] : {std::pair{2, MapStyle::Hybrid},
                                        {1, MapStyle::Satellite},
                                        {7, MapStyle::Satellite},
