@@ -189,6 +189,37 @@ void MapRenderer::drawLines(QPainter& p, const std::vector<WorldShapes::Shape>& 
             p.drawPolyline(s.at(ppu));
 }
 
+// A name with its halo, drawn once and kept: labels are drawn every frame while the map moves.
+QImage MapRenderer::labelSprite(const QString& name, const QFont& font, bool onImagery) const {
+    const QString key = QString("%1|%2|%3").arg(name).arg(font.pixelSize()).arg(onImagery);
+    {
+        std::lock_guard lock(spritesMutex_);
+        auto it = sprites_.constFind(key);
+        if (it != sprites_.constEnd())
+            return it.value();
+    }
+    const QFontMetricsF fm(font);
+    QImage sprite(QSize(int(fm.horizontalAdvance(name)) + 5, int(fm.height()) + 5),
+                  QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    {
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(font);
+        // a halo keeps names readable over any background
+        QPainterPath path;
+        path.addText(2, 2 + fm.ascent(), font, name);
+        p.setPen(QPen(onImagery ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 220), 3));
+        p.drawPath(path);
+        p.fillPath(path, onImagery ? QColor(255, 255, 255) : QColor(40, 40, 48));
+    }
+    std::lock_guard lock(spritesMutex_);
+    if (sprites_.size() > 4000)
+        sprites_.clear();
+    sprites_.insert(key, sprite);
+    return sprite;
+}
+
 void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, double fontPixels,
                              bool onImagery) const {
     if (!places_)
@@ -233,12 +264,6 @@ void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, doubl
         p.setPen(QPen(onImagery ? QColor(255, 255, 255) : QColor(60, 60, 70), 1));
         p.setBrush(onImagery ? QColor(255, 255, 255) : QColor(70, 70, 80));
         p.drawEllipse(l.at, 2.5, 2.5);
-        // a halo keeps names readable over any background
-        QPainterPath path;
-        path.addText(text.left(), text.top() + fm.ascent(), font, l.place->name);
-        p.setPen(QPen(onImagery ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 220), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        p.fillPath(path, onImagery ? QColor(255, 255, 255) : QColor(40, 40, 48));
+        p.drawImage(QPointF(text.left() - 2, text.top() - 2), labelSprite(l.place->name, font, onImagery));
     }
 }

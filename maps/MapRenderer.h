@@ -3,7 +3,10 @@
 #include "maps/MapStyle.h"
 #include "maps/WorldShapes.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QImage>
+
+#include <mutex>
 
 // Draws a region of the world as a picture: water, land, coasts, rivers, country
 // borders and city names in the standard style; a shaded land-cover picture in
@@ -28,6 +31,10 @@ private:
     void drawLines(QPainter& p, const std::vector<WorldShapes::Shape>& shapes, const QRectF& world,
                    double pixelsPerUnit, int maxLevel) const;
 
+    QImage labelSprite(const QString& name, const QFont& font, bool onImagery) const;
+
     std::shared_ptr<const WorldShapes> world_;
     std::shared_ptr<const Gazetteer> places_;
+    mutable std::mutex spritesMutex_;
+    mutable QHash<QString, QImage> sprites_;
 };

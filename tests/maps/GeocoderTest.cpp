@@ -59,6 +59,10 @@ TEST(Geocoder, NothingFoundForTextThatNamesNoPlace) {
                                 "45, 181", "pa", "../../etc/passwd"})
         EXPECT_FALSE(geocoder.geocode(typed).has_value()) << typed.toStdString();
     EXPECT_FALSE(Geocoder(nullptr).geocode("Paris").has_value());
+    // hostile text is only text
+    for (const QString& typed : {QString(100000, 'a'), QString("%s%n%x, %d"), QString("Par\nis\t") + QChar(0),
+                                 QString("'; DROP TABLE places; --")})
+        EXPECT_FALSE(geocoder.geocode(typed).has_value());
 }
 
 TEST(Geocoder, ResultsAreRankedAndLabelled) {

@@ -103,6 +103,7 @@ TEST_F(MapScreen, StyleSegmentsAndTheirBounds) {
 }
 
 TEST_F(MapScreen, CancelAndDoneReportWhileTheMapIsShownAndTheSnapshotHasThePin) {
+    screen_->mapStyleSegmentChanged(2);
     search("paris");
     settle(600); // the move to the place ends
     screen_->doneTapped();
