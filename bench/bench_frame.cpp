@@ -14,7 +14,9 @@
 #include "tools/WBPenTool.h"
 #include "tools/WBToolSettings.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -54,6 +56,13 @@ struct Scene {
     std::vector<std::shared_ptr<ImageView>> layers;
     std::vector<Image> originals;
     CanvasWidget widget;
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
 
     Scene(int count, bool ours) {
         root->addSubview(stack);
@@ -69,6 +78,12 @@ struct Scene {
         widget.setRootView(root);
         widget.resize(int(kDesign.width()), int(kDesign.height()));
         widget.show();
+        // Only a window on the screen paints: wait until it is shown.
+        for (int i = 0; i < 200 && !(widget.windowHandle() && widget.windowHandle()->isExposed()); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        widget.installEventFilter(&paints);
         widget.repaint();
     }
 
@@ -101,6 +116,9 @@ void runFrames(benchmark::State& state, bool ours) {
     Scene scene(int(state.range(0)), ours);
     const auto pts = strokePoints();
     const int middle = int(scene.layers.size() / 2);
+    // The composites are made once when drawing starts on a layer, not on every move: make them now.
+    scene.layers[size_t(middle)]->setImage(scene.originals[size_t(middle)]);
+    scene.widget.repaint();
     for (auto _ : state) {
         state.PauseTiming();
         scene.layers[size_t(middle)]->setImage(scene.originals[size_t(middle)]);
@@ -128,6 +146,10 @@ bool sameWindow() {
     Scene ours(8, true), literal(8, false);
     ours.stroke(pts, true);
     literal.stroke(pts, false);
+    std::fprintf(stderr, "bench_frame: paints during the stroke: ours %d, literal %d (of %d moves)\n",
+                 ours.paints.count, literal.paints.count, kMoves);
+    if (ours.paints.count < kMoves / 2 || literal.paints.count < kMoves / 2)
+        return false;
     const QImage a = ours.widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage b = literal.widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (a.size() != b.size())
@@ -159,7 +181,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     auto perMove = [&](const std::string& name) {
         const auto* run = reporter.find(name);
-        return run ? run->GetAdjustedRealTime() * 1000.0 / kMoves : 0.0; // microseconds
+        // CPU time: the steadier measure on a shared machine (both run on this thread).
+        return run ? run->GetAdjustedCPUTime() * 1000.0 / kMoves : 0.0; // microseconds
     };
     const double two = perMove("BM_Frame_Ours/2"), eight = perMove("BM_Frame_Ours/8"),
                  many = perMove("BM_Frame_Ours/32"), literal = perMove("BM_Frame_Literal/8");
