@@ -3,6 +3,7 @@
 #include "app/PlaceholderPanel.h"
 #include "canvas/WBDrawingViewController.h"
 #include "layers_io/ui/WBLayersViewController.h"
+#include "maps/ui/WBMapViewController.h"
 #include "panels/HostedPanel.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/WBBrushSettingsViewController.h"
@@ -105,8 +106,27 @@ QWidget* EditorPanels::colorPanel(const ScreenRequest& request) {
     return hosted(p);
 }
 
-QWidget* EditorPanels::mapImport(const ScreenRequest&) {
-    return new PlaceholderPanel("Map");
+namespace {
+// Hands the map screen's answer to the canvas: the snapshot is taken while the map is still shown.
+class MapImportBridge : public QObject, public WBMapViewControllerDelegate {
+public:
+    MapImportBridge(WBDrawingViewController* canvas, QObject* parent) : QObject(parent), canvas_(canvas) {}
+    void viewControllerWasDismissed(WBMapViewController* map, bool confirmed) override {
+        if (canvas_)
+            canvas_->mapViewControllerWasDismissed(confirmed, confirmed ? map->imageOfMap() : Image());
+    }
+
+private:
+    WBDrawingViewController* canvas_;
+};
+} // namespace
+
+QWidget* EditorPanels::mapImport(const ScreenRequest& request) {
+    auto* map = new WBMapViewController;
+    map->setProperty("ownsNavigationBar", true);
+    map->delegate = new MapImportBridge(request.canvas, map);
+    map->onDismiss = [map] { Presenter::dismissPanel(map); };
+    return map;
 }
 
 QWidget* EditorPanels::importMenu(const ScreenRequest&) {

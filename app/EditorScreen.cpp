@@ -489,7 +489,7 @@ void EditorScreen::presentScreen(const ScreenRequest& request) {
         onPremadeDesigns();
         return;
     }
-    if (request.kind == EditorScreenKind::EffectsEditor) {
+    if (request.kind == EditorScreenKind::EffectsEditor || request.kind == EditorScreenKind::MapImport) {
         options.style = Presenter::Style::FullScreen;
         options.navigationBar = false;
     }

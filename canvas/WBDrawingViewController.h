@@ -329,6 +329,8 @@ public:
     void placePhotoFullSize(const Image& photo);
     void placePhotoAspectFit(const Image& photo);
     void placePhotoTraceSize(const Image& photo);
+    // The map screen's answer: confirmed, its snapshot is traced into a "Map Layer #%d" like a photo.
+    void mapViewControllerWasDismissed(bool confirmed, const Image& snapshot);
     void showInfoHUD(const QString& text);
     static Image scaleImageToSize(const Image& image, QSizeF size);
     // Premade designs: "DesignSegue" opens the picker, which reports here.

@@ -152,6 +152,13 @@ void WBDrawingViewController::placePhotoTraceSize(const Image& photo) {
     startTracing(photo);
 }
 
+void WBDrawingViewController::mapViewControllerWasDismissed(bool confirmed, const Image& snapshot) {
+    if (!confirmed || refuseWhileFilling())
+        return;
+    MapToolLayerName();
+    startTracing(snapshot);
+}
+
 void WBDrawingViewController::startTracing(const Image& picture) {
     photoTool->photo = picture;
     showInfoHUD(kTraceNotice);

@@ -197,6 +197,9 @@ QRect PXImageEditorViewController::imageViewFrameInEditor() const {
 }
 
 void PXImageEditorViewController::resizeEvent(QResizeEvent*) {
+    // a slide started before this layout would end where the old layout put the menu
+    for (auto* slide : menuView_->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        slide->stop();
     layoutViews();
 }
 

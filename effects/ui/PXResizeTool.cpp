@@ -15,6 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <functional>
 
 namespace {
 const QString kTitleOriginal = QStringLiteral("PXResizeTool_InfoPanelTextOriginalSize");
@@ -65,6 +66,23 @@ QLabel* label(QWidget* parent, const QString& text, int px, bool bold, Qt::Align
     l->setPalette(pal);
     return l;
 }
+
+// Calls `react` after `watched` moved or changed size.
+class FollowGeometry : public QObject {
+public:
+    FollowGeometry(QWidget* watched, QObject* owner, std::function<void()> react)
+        : QObject(owner), react_(std::move(react)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+            react_();
+        return false;
+    }
+
+private:
+    std::function<void()> react_;
+};
 
 void showNotice(const QString& text) {
     Dialogs::shared().showHud(text, false);
@@ -259,6 +277,28 @@ void PXResizeTool::setup() {
     resizePanel_->setGeometry(area);
     resizePanel_->show();
     resizePanel_->raise();
+    // the editor laid out again (the window changed size): the panel and the presets follow
+    QPointer<PXImageEditorViewController> edGuard(ed);
+    QPointer<PXResizePanel> panel = resizePanel_;
+    QPointer<QWidget> bottom = menuContainer_;
+    QPointer<PXMenuStrip> strip = menuScroll_;
+    QPointer<QWidget> switches = switchArea;
+    new FollowGeometry(ed->imageArea(), resizePanel_, [edGuard, panel, bottom, strip, switches] {
+        if (!edGuard)
+            return;
+        if (panel)
+            panel->setGeometry(edGuard->imageArea()->geometry());
+        if (bottom) {
+            for (auto* a : bottom->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+                a->stop();
+            const QRect m = edGuard->menuFrame();
+            bottom->setGeometry(m);
+            if (strip)
+                strip->setGeometry(0, 10, m.width() - int(kSwitchWidth), m.height());
+            if (switches)
+                switches->setGeometry(m.width() - int(kSwitchWidth), 0, int(kSwitchWidth), m.height());
+        }
+    });
 
     setResizeMenu();
     container->move(frame.x(), ed->height());

@@ -63,6 +63,33 @@ void PXToolBackdrop::create(PXImageEditorViewController* editor, PXOverlayView* 
     }
 }
 
+QRectF PXToolBackdrop::focusFraction(const QSizeF& picture) {
+    const QRectF all(0, 0, 1, 1);
+    const QImage frame(QDir(DocumentsFolder::path()).filePath(kBorderFile));
+    if (frame.isNull() || picture.isEmpty())
+        return all;
+    // the frame must belong to this picture: the same proportions
+    const double a = double(frame.width()) / frame.height(), b = picture.width() / picture.height();
+    if (std::abs(a - b) > 0.02 * b)
+        return all;
+    const QImage alpha = frame.convertToFormat(QImage::Format_ARGB32);
+    int left = alpha.width(), right = -1, top = alpha.height(), bottom = -1;
+    for (int y = 0; y < alpha.height(); y += 2) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+        for (int x = 0; x < alpha.width(); x += 2)
+            if (qAlpha(row[x]) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < left || bottom < top)
+        return all;
+    const double w = alpha.width(), h = alpha.height();
+    return QRectF(left / w, top / h, (right - left + 1) / w, (bottom - top + 1) / h).intersected(all);
+}
+
 void PXToolBackdrop::remove() {
     if (border)
         border->deleteLater();
@@ -91,6 +118,7 @@ QStringList PXStickerTool::stickerFiles(const QString& stickerPath) {
 void PXStickerTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
+    focus_ = PXToolBackdrop::focusFraction(originalImage_.size());
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.2;
@@ -153,10 +181,12 @@ void PXStickerTool::tappedStickerPanel(PXToolbarMenuItem* cell) {
     PXOverlayItem item;
     item.kind = PXOverlayItem::Kind::Sticker;
     item.picture = picture;
-    const QSizeF work = workingView_->size();
+    // sized and centred on the part of the picture the canvas shows
+    const QRectF focus = PXToolBackdrop::inWorkingArea(focus_, workingView_->size());
+    const QSizeF work = focus.size();
     const QSizeF pic = picture.size();
     item.scale = std::min(work.width() * 0.5 / (pic.width() + 32), work.height() * 0.5 / (pic.height() + 32));
-    item.center = QPointF(work.width() / 2, work.height() / 2);
+    item.center = focus.center();
     workingView_->addItem(item);
 }
 

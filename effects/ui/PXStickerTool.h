@@ -15,6 +15,13 @@ struct PXToolBackdrop {
     void create(PXImageEditorViewController* editor, PXOverlayView* workingView, double borderAlpha);
     void remove();
     QPointer<QWidget> border;
+    // The part of the picture the canvas shows (the frame's hole) as fractions of the
+    // picture (0..1); the whole picture when there is no frame for it. New items go there.
+    static QRectF focusFraction(const QSizeF& pictureSize);
+    static QRectF inWorkingArea(const QRectF& fraction, const QSizeF& working) {
+        return QRectF(fraction.x() * working.width(), fraction.y() * working.height(),
+                      fraction.width() * working.width(), fraction.height() * working.height());
+    }
 };
 
 // Stickers from the catalogue strip placed over the picture, moved, turned,
@@ -40,5 +47,6 @@ private:
     QPointer<PXMenuStrip> menuScroll_;
     QPointer<PXOverlayView> workingView_;
     PXToolBackdrop backdrop_;
+    QRectF focus_{0, 0, 1, 1};
     PreviewRunner execute_;
 };

@@ -77,6 +77,7 @@ protected:
 void PXTextTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
+    focus_ = PXToolBackdrop::focusFraction(originalImage_.size());
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.075;
@@ -107,8 +108,8 @@ void PXTextTool::setup() {
     settingView_->didChangeText = [this](const QString& t) {
         if (auto* item = selectedTextView()) {
             item->text = t;
-            // a growing text keeps within 80 % of the working area's width
-            const double limit = workingView_->width() * 0.8;
+            // a growing text keeps within 80 % of the shown part's width
+            const double limit = PXToolBackdrop::inWorkingArea(focus_, workingView_->size()).width() * 0.8;
             const double width = item->contentSize().width() * item->scale;
             if (width > limit && width > 0)
                 item->scale *= limit / width;
@@ -280,7 +281,7 @@ void PXTextTool::refreshColorCell() {
 void PXTextTool::sizeToFit(PXOverlayItem& item) {
     if (!workingView_)
         return;
-    const QSizeF work = workingView_->size();
+    const QSizeF work = PXToolBackdrop::inWorkingArea(focus_, workingView_->size()).size();
     const QSizeF content = item.contentSize();
     const double line = QFontMetricsF(item.font()).lineSpacing();
     item.scale = std::min(work.width() * 0.8 / content.width(), work.height() * 0.2 / line);
@@ -296,13 +297,15 @@ void PXTextTool::addNewText() {
     item.borderColor = settingView_->selectedBorderColor();
     item.borderWidth = settingView_->selectedBorderWidth();
     item.fontFamily = settingView_->selectedFontFamily();
-    const QSizeF work = workingView_->size();
+    // sized and placed on the part of the picture the canvas shows
+    const QRectF focus = PXToolBackdrop::inWorkingArea(focus_, workingView_->size());
+    const QSizeF work = focus.size();
     const QSizeF content = item.contentSize();
     item.scale = std::min(work.width() * 0.8 / content.width(), work.height() * 0.2 / content.height()) /
                  phoneDivisor();
     const double d = EditorLayout::newTextOffset(EditorDevice::current());
     const double h = content.height() * item.scale;
-    item.center = QPointF(work.width() / 2, std::min(h / 2 + d, work.height() / 2));
+    item.center = QPointF(focus.center().x(), focus.top() + std::min(h / 2 + d, work.height() / 2));
     workingView_->addItem(item);
     beginTextEditting();
 }

@@ -43,5 +43,6 @@ private:
     QPointer<PXTextSettingView> settingView_;
     QPointer<QWidget> closeButton_;
     PXToolBackdrop backdrop_;
+    QRectF focus_{0, 0, 1, 1}; // the part of the picture the canvas shows, as fractions
     PreviewRunner execute_;
 };

@@ -4,6 +4,7 @@
 #include "resources/generator/EffectsArt.h"
 #include "resources/generator/GalleryArt.h"
 #include "resources/generator/InfoGuides.h"
+#include "resources/generator/MapArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/PremadeDesigns.h"
 #include "resources/generator/StickerArt.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     ok &= EditorToolArt::generate(out); // after the bundle it adds to
     ok &= StickerArt::generate(out);
     ok &= PanelArt::generate(out);
+    ok &= MapArt::generate(out);
     ok &= GalleryArt::generate(out);
     return ok ? 0 : 1;
 }

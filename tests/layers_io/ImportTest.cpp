@@ -130,6 +130,30 @@ TEST(Import, TraceSizeWaitsForTheDrag) {
     EXPECT_EQ(opaqueBounds(ih.h->layerImage(0)), QRect(a, b - QPoint(1, 1)));
 }
 
+// The map screen's answer: cancelled changes nothing; confirmed, its snapshot is traced like a photo
+// into a map layer.
+TEST(Import, MapSnapshotIsTracedIntoAMapLayer) {
+    ImportHarness ih(kTablet);
+    WBDrawingViewController& canvas = ih.canvas();
+    const int pushes = ih.h->pushes();
+    canvas.mapViewControllerWasDismissed(false, solidPicture(QSize(40, 30), Qt::blue));
+    EXPECT_FALSE(canvas.tracingPhotoDestination());
+    EXPECT_FALSE(ih.dialogs->hudVisible());
+    EXPECT_EQ(canvas.layers.size(), 1u);
+
+    canvas.mapViewControllerWasDismissed(true, solidPicture(QSize(40, 30), Qt::blue));
+    EXPECT_TRUE(canvas.tracingPhotoDestination());
+    EXPECT_EQ(ih.dialogs->hudText(), "Trace a destination rectangle");
+    EXPECT_EQ(ih.h->pushes(), pushes);
+    ih.h->stroke({QPointF(200, 200), QPointF(260, 240), QPointF(300, 300), QPointF(300, 300)});
+    ASSERT_EQ(canvas.layers.size(), 2u);
+    EXPECT_TRUE(canvas.layers[0]->layerName.startsWith("Map Layer #"))
+        << canvas.layers[0]->layerName.toStdString();
+    const QPoint a = layerPixel(canvas, QPointF(200, 200)), b = layerPixel(canvas, QPointF(300, 300));
+    EXPECT_EQ(opaqueBounds(ih.h->layerImage(0)), QRect(a, b - QPoint(1, 1)));
+    EXPECT_EQ(ih.h->pushes(), pushes + 1);
+}
+
 // The import menu lists the camera only when one exists; the photo entry
 // opens the picker and a cancel there changes nothing.
 TEST(Import, MenuAndPicker) {

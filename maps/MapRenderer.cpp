@@ -1,0 +1,228 @@
+#include "maps/MapRenderer.h"
+
+#include "maps/Mercator.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <cmath>
+
+namespace {
+const QColor kWater(170, 211, 223);
+const QColor kLand(242, 239, 233);
+const QColor kCoast(120, 170, 196);
+const QColor kRiver(150, 196, 222);
+const QColor kBorder(160, 130, 175);
+const QColor kDeepWater(14, 42, 74);
+
+// Lines are as wide in pixels at every zoom, and cosmetic pens skip the stroker: far faster
+// over coasts of many thousand points.
+QPen cosmetic(const QColor& colour, double pixels) {
+    QPen pen(colour, pixels);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// Deterministic value noise over world coordinates, so neighbouring tiles match.
+double hash(int x, int y) {
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return double((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+double noise(double x, double y) {
+    const int xi = int(std::floor(x)), yi = int(std::floor(y));
+    const double fx = x - xi, fy = y - yi;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = hash(xi, yi), b = hash(xi + 1, yi), c = hash(xi, yi + 1), d = hash(xi + 1, yi + 1);
+    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
+}
+double fractal(double x, double y) {
+    double sum = 0, amp = 0.5, f = 1;
+    for (int i = 0; i < 5; ++i, amp *= 0.5, f *= 2.03)
+        sum += amp * noise(x * f, y * f);
+    return sum;
+}
+
+// The land-cover colour of a latitude band: ice, tundra, forest, grassland, desert, rain forest.
+QColor coverAt(double latitude, double n) {
+    const double a = std::abs(latitude) + (n - 0.5) * 8;
+    struct Band {
+        double from;
+        QColor colour;
+    } bands[] = {{0, QColor(38, 84, 40)},   {12, QColor(92, 110, 56)}, {18, QColor(186, 160, 112)},
+                 {32, QColor(112, 118, 70)}, {45, QColor(58, 86, 48)},  {58, QColor(84, 92, 72)},
+                 {66, QColor(150, 150, 140)}, {72, QColor(236, 240, 244)}};
+    const int n_ = int(std::size(bands));
+    for (int i = n_ - 1; i >= 0; --i)
+        if (a >= bands[i].from) {
+            if (i == n_ - 1)
+                return bands[i].colour;
+            const double t = std::clamp((a - bands[i].from) / (bands[i + 1].from - bands[i].from), 0.0, 1.0);
+            const double s = t * t * (3 - 2 * t) * 0.35; // mostly the band's own colour, a soft edge
+            const QColor& c0 = bands[i].colour;
+            const QColor& c1 = bands[i + 1].colour;
+            return QColor(int(c0.red() + (c1.red() - c0.red()) * s), int(c0.green() + (c1.green() - c0.green()) * s),
+                          int(c0.blue() + (c1.blue() - c0.blue()) * s));
+        }
+    return bands[0].colour;
+}
+} // namespace
+
+MapRenderer::MapRenderer(std::shared_ptr<const WorldShapes> world, std::shared_ptr<const Gazetteer> places)
+    : world_(std::move(world)), places_(std::move(places)) {}
+
+QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bool withPlaces) const {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isEmpty() || world.isEmpty())
+        return image;
+    const double ppu = pixels.width() / world.width();
+    image.fill(style == MapStyle::Standard ? kWater : kDeepWater);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ppu, pixels.height() / world.height());
+        p.translate(-world.topLeft());
+        drawLand(p, world, ppu, style);
+    }
+    if (style != MapStyle::Standard)
+        drawSatelliteTexture(image, world);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(ppu, pixels.height() / world.height());
+    p.translate(-world.topLeft());
+    if (style == MapStyle::Standard) {
+        const int riverLevels = ppu < 1500 ? 1 : ppu < 6000 ? 2 : ppu < 30000 ? 4 : 9;
+        p.setPen(cosmetic(kRiver, 1.2));
+        drawLines(p, world_ ? world_->rivers() : std::vector<WorldShapes::Shape>{}, world, ppu, riverLevels);
+    }
+    if (style != MapStyle::Satellite) {
+        QPen border = cosmetic(style == MapStyle::Standard ? kBorder : QColor(255, 230, 150, 200), 1.3);
+        border.setDashPattern({4, 2});
+        p.setPen(border);
+        // national borders always, state lines close in; maritime lines never
+        const int borderLevels = ppu < 20000 ? 1 : 2;
+        drawLines(p, world_ ? world_->borders() : std::vector<WorldShapes::Shape>{}, world, ppu, borderLevels);
+    }
+    p.resetTransform();
+    if (style != MapStyle::Satellite && withPlaces)
+        drawPlaces(p, world, ppu, std::max(10, pixels.width() / 40), style == MapStyle::Hybrid);
+    return image;
+}
+
+void MapRenderer::drawLand(QPainter& p, const QRectF& world, double ppu, MapStyle style) const {
+    if (!world_)
+        return;
+    // a ring smaller than half a pixel is left out; far out the thinned rings are drawn
+    QPainterPath land;
+    land.setFillRule(Qt::OddEvenFill);
+    for (const auto& s : world_->countries()) {
+        if (!s.bounds.intersects(world) || s.bounds.width() * ppu < 0.5)
+            continue;
+        land.addPolygon(s.at(ppu));
+        land.closeSubpath();
+    }
+    // satellite pixels are coloured later: the land is marked in pure white
+    p.setPen(style == MapStyle::Standard ? cosmetic(kCoast, 1.0) : QPen(Qt::NoPen));
+    p.setBrush(style == MapStyle::Standard ? kLand : QColor(Qt::white));
+    p.drawPath(land);
+    if (world_->polarCapTop() > 0 && world.bottom() > world_->polarCapTop()) {
+        p.setPen(Qt::NoPen);
+        // a little higher, over the straight coast line the clipped ice sheet ends with
+        const double top = world_->polarCapTop() - 2.5 / ppu;
+        p.drawRect(QRectF(world.left() - 1, top, world.width() + 2, 2));
+    }
+}
+
+void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const {
+    const double sx = world.width() / image.width(), sy = world.height() / image.height();
+    // texture scale: features of about 30 km, finer detail as one zooms in
+    const double f = 1400.0;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double wy = world.top() + (y + 0.5) * sy;
+        const double latitude = Mercator::latitudeOf(wy);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = row[x];
+            const int landness = qRed(px); // white land over dark water, edges in between
+            const double wx = world.left() + (x + 0.5) * sx;
+            const double n = fractal(wx * f, wy * f);
+            if (landness <= qRed(kDeepWater.rgb())) {
+                // water: deeper far from the coast is not known here; a gentle ripple of shade
+                const double shade = 0.9 + 0.2 * n;
+                row[x] = qRgb(int(kDeepWater.red() * shade), int(kDeepWater.green() * shade),
+                              int(kDeepWater.blue() * shade));
+                continue;
+            }
+            QColor c = coverAt(latitude, n);
+            // relief: light from the north-west over the noise's slope
+            const double slope = fractal(wx * f + 0.02, wy * f + 0.02) - n;
+            const double light = std::clamp(0.82 + n * 0.35 - slope * 4.0, 0.55, 1.25);
+            int r = std::clamp(int(c.red() * light), 0, 255), g = std::clamp(int(c.green() * light), 0, 255),
+                b = std::clamp(int(c.blue() * light), 0, 255);
+            // blend the anti-aliased coast edge with the water
+            const double t = double(landness - qRed(kDeepWater.rgb())) / (255 - qRed(kDeepWater.rgb()));
+            r = int(kDeepWater.red() + (r - kDeepWater.red()) * t);
+            g = int(kDeepWater.green() + (g - kDeepWater.green()) * t);
+            b = int(kDeepWater.blue() + (b - kDeepWater.blue()) * t);
+            row[x] = qRgb(r, g, b);
+        }
+    }
+}
+
+void MapRenderer::drawLines(QPainter& p, const std::vector<WorldShapes::Shape>& shapes, const QRectF& world,
+                            double ppu, int maxLevel) const {
+    for (const auto& s : shapes)
+        if (s.level <= maxLevel && s.bounds.intersects(world) && s.bounds.width() + s.bounds.height() > 1 / ppu)
+            p.drawPolyline(s.at(ppu));
+}
+
+void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, double fontPixels, bool onImagery) const {
+    if (!places_)
+        return;
+    // fewer, larger places far out; every place close in
+    const quint32 minPopulation = ppu < 800       ? 3'000'000
+                                  : ppu < 3000    ? 1'000'000
+                                  : ppu < 12000   ? 250'000
+                                  : ppu < 50000   ? 60'000
+                                                  : 0;
+    struct Label {
+        QPointF at;
+        const Place* place;
+    };
+    std::vector<Label> labels;
+    const QRectF margin = world.adjusted(-world.width() * 0.05, -world.height() * 0.05, world.width() * 0.05,
+                                         world.height() * 0.05);
+    for (const auto& e : places_->entries()) {
+        if (e.place.population < minPopulation)
+            continue;
+        const QPointF w = Mercator::project(e.place.latitude, e.place.longitude);
+        for (const double copy : {-1.0, 0.0, 1.0}) // the world repeats east and west
+            if (margin.contains(w + QPointF(copy, 0)))
+                labels.push_back({(w + QPointF(copy, 0) - world.topLeft()) * ppu, &e.place});
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const Label& a, const Label& b) { return a.place->population > b.place->population; });
+    QFont font("DejaVu Sans");
+    font.setPixelSize(int(fontPixels));
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    std::vector<QRectF> taken;
+    for (const Label& l : labels) {
+        const QRectF text(l.at + QPointF(6, -fm.height() / 2), QSizeF(fm.horizontalAdvance(l.place->name), fm.height()));
+        bool clash = false;
+        for (const QRectF& t : taken)
+            clash = clash || t.intersects(text.adjusted(-3, -2, 3, 2));
+        if (clash)
+            continue;
+        taken.push_back(text);
+        p.setPen(QPen(onImagery ? QColor(255, 255, 255) : QColor(60, 60, 70), 1));
+        p.setBrush(onImagery ? QColor(255, 255, 255) : QColor(70, 70, 80));
+        p.drawEllipse(l.at, 2.5, 2.5);
+        // a halo keeps names readable over any background
+        QPainterPath path;
+        path.addText(text.left(), text.top() + fm.ascent(), font, l.place->name);
+        p.setPen(QPen(onImagery ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 220), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.fillPath(path, onImagery ? QColor(255, 255, 255) : QColor(40, 40, 48));
+    }
+}

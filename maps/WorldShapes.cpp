@@ -1,0 +1,139 @@
+#include "maps/WorldShapes.h"
+
+#include "maps/Mercator.h"
+#include "maps/NetcdfFile.h"
+#include "platform/Log.h"
+
+#include <QtCore/QFileInfo>
+#include <cmath>
+
+namespace {
+const char* const kCountriesFile = "/usr/share/gmt-dcw/dcw-gmt.nc";
+const char* const kRiversFile = "/usr/share/gmt-gshhg/binned_river_i.nc";
+const char* const kBordersFile = "/usr/share/gmt-gshhg/binned_border_i.nc";
+constexpr std::uint16_t kRingBreak = 65535;
+constexpr double kCoarseStep = 1.0 / 40000.0; // about 1 km of the Earth's circumference
+} // namespace
+
+std::shared_ptr<const WorldShapes> WorldShapes::loadInstalled() {
+    return load(kCountriesFile, kRiversFile, kBordersFile);
+}
+
+std::shared_ptr<const WorldShapes> WorldShapes::load(const QString& countriesFile, const QString& riversFile,
+                                                     const QString& bordersFile) {
+    auto world = std::make_shared<WorldShapes>();
+    world->addCountries(countriesFile);
+    world->addRivers(riversFile);
+    world->addBorders(bordersFile);
+    return world;
+}
+
+WorldShapes::Shape WorldShapes::makeShape(QPolygonF points, int level) {
+    Shape s;
+    s.bounds = points.boundingRect();
+    s.level = level;
+    double step = kCoarseStep;
+    for (QPolygonF& coarse : s.coarse) {
+        QPointF last(-1, -1);
+        for (const QPointF& p : points)
+            if (std::abs(p.x() - last.x()) + std::abs(p.y() - last.y()) >= step) {
+                coarse << p;
+                last = p;
+            }
+        if (!points.isEmpty() && coarse.last() != points.last())
+            coarse << points.last();
+        step *= 10;
+    }
+    s.points = std::move(points);
+    return s;
+}
+
+const QPolygonF& WorldShapes::Shape::at(double pixelsPerUnit) const {
+    double step = kCoarseStep * 100;
+    for (int i = int(coarse.size()) - 1; i >= 0; --i, step /= 10)
+        if (step * pixelsPerUnit <= 3.0 && coarse[size_t(i)].size() >= 3)
+            return coarse[size_t(i)];
+    return points;
+}
+
+void WorldShapes::addCountries(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        Log::write(QString("Map data missing: %1").arg(path));
+        return;
+    }
+    NetcdfFile file(path);
+    if (!file.isOpen()) {
+        Log::write(QString("Map data unreadable: %1").arg(path));
+        return;
+    }
+    for (const QString& var : file.variableNames()) {
+        // two-letter codes are countries; longer ones are their states, drawn already
+        if (!var.endsWith("_lon") || var.size() != 6)
+            continue;
+        const QString code = var.left(2);
+        const auto lon = file.readUnsigned16(code + "_lon");
+        const auto lat = file.readUnsigned16(code + "_lat");
+        const auto lonMin = file.attribute(code + "_lon", "min"), lonScale = file.attribute(code + "_lon", "scale");
+        const auto latMin = file.attribute(code + "_lat", "min"), latScale = file.attribute(code + "_lat", "scale");
+        if (lon.size() != lat.size() || !lonMin || !lonScale || !latMin || !latScale || *lonScale <= 0 ||
+            *latScale <= 0)
+            continue;
+        if (code == "AQ")
+            polarCapTop_ = Mercator::project(*latMin, 0).y();
+        QPolygonF ring;
+        auto flush = [&] {
+            if (ring.size() >= 3)
+                countries_.push_back(makeShape(std::move(ring), 0));
+            ring = {};
+        };
+        for (std::size_t i = 0; i < lon.size(); ++i) {
+            if (lon[i] == kRingBreak || lat[i] == kRingBreak) {
+                flush();
+                continue;
+            }
+            ring << Mercator::project(*latMin + lat[i] / *latScale, *lonMin + lon[i] / *lonScale);
+        }
+        flush();
+    }
+}
+
+void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) {
+    if (!QFileInfo(path).isFile()) {
+        Log::write(QString("Map data missing: %1").arg(path));
+        return;
+    }
+    NetcdfFile file(path);
+    const auto binMinutes = file.readInt32("Bin_size_in_minutes");
+    const auto binsAcross = file.readInt32("N_bins_in_360_longitude_range");
+    const auto firstSegment = file.readInt32("Id_of_first_segment_in_a_bin");
+    const auto segmentsInBin = file.readUnsigned16("N_segments_in_a_bin");
+    const auto pointsInSegment = file.readUnsigned16("N_points_for_a_segment");
+    const auto levels = file.readUnsigned16("Hierarchial_level_of_a_segment");
+    const auto firstPoint = file.readInt32("Id_of_first_point_in_a_segment");
+    const auto dx = file.readUnsigned16("Relative_longitude_from_SW_corner_of_bin");
+    const auto dy = file.readUnsigned16("Relative_latitude_from_SW_corner_of_bin");
+    if (binMinutes.empty() || binsAcross.empty() || binMinutes[0] <= 0 || binsAcross[0] <= 0 ||
+        firstSegment.size() != segmentsInBin.size() || pointsInSegment.size() != firstPoint.size() ||
+        levels.size() != firstPoint.size() || dx.size() != dy.size()) {
+        Log::write(QString("Map data unreadable: %1").arg(path));
+        return;
+    }
+    const double binSize = binMinutes[0] / 60.0;
+    for (std::size_t b = 0; b < firstSegment.size(); ++b) {
+        const double west = double(b % std::size_t(binsAcross[0])) * binSize;
+        const double south = 90.0 - double(b / std::size_t(binsAcross[0]) + 1) * binSize;
+        const double shift = west >= 180 ? -360 : 0;
+        for (std::size_t s = std::size_t(firstSegment[b]), end = s + segmentsInBin[b]; s < end; ++s) {
+            if (s >= firstPoint.size())
+                break;
+            const std::size_t p0 = std::size_t(firstPoint[s]), n = pointsInSegment[s];
+            if (firstPoint[s] < 0 || p0 + n > dx.size() || n < 2)
+                continue;
+            QPolygonF line;
+            line.reserve(qsizetype(n));
+            for (std::size_t p = p0; p < p0 + n; ++p)
+                line << Mercator::project(south + dy[p] * binSize / 65535.0, west + shift + dx[p] * binSize / 65535.0);
+            into.push_back(makeShape(std::move(line), levels[s]));
+        }
+    }
+}

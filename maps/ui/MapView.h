@@ -1,0 +1,87 @@
+#pragma once
+#include "maps/MapStyle.h"
+#include "maps/ui/WBMapAnnotation.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointF>
+#include <QtCore/QSet>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <list>
+#include <memory>
+#include <optional>
+
+class MapRenderer;
+class QVariantAnimation;
+
+// A slippy map: dragged to pan, zoomed by the wheel, a pinch or a trackpad
+// around the pointer. It is drawn from square tiles rendered on background
+// threads and kept in a cache, so panning never waits for drawing; a tile not
+// yet there is stood in for by a coarser one, scaled.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapView(QWidget* parent = nullptr);
+    ~MapView() override;
+
+    void setRenderer(std::shared_ptr<const MapRenderer> renderer);
+    bool hasRenderer() const { return renderer_ != nullptr; }
+
+    MapStyle mapStyle() const { return style_; }
+    void setMapStyle(MapStyle style);
+
+    // Centres the map on a coordinate showing at least the given span of degrees.
+    void setRegion(double latitude, double longitude, double latSpan, double lonSpan, bool animated);
+    QPointF centreCoordinate() const; // (latitude, longitude)
+    double pixelsPerWorld() const { return scale_; }
+
+    // At most one pin; a new one replaces the old.
+    void setAnnotation(std::optional<WBMapAnnotation> annotation);
+    const std::optional<WBMapAnnotation>& annotation() const { return annotation_; }
+
+    // True once every tile of the view is drawn (tests and snapshots wait for it).
+    bool isComplete() const;
+
+Q_SIGNALS:
+    void completed();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    bool event(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    struct TileKey {
+        int style, z, x, y;
+        bool operator==(const TileKey&) const = default;
+    };
+    friend size_t qHash(const TileKey& k, size_t seed) { return qHashMulti(seed, k.style, k.z, k.x, k.y); }
+
+    int tileLevel() const;
+    QRectF visibleWorld() const;
+    void zoomAround(QPointF widgetPoint, double factor);
+    void clampCentre();
+    const QImage* cachedTile(const TileKey& key) const;
+    void requestTile(const TileKey& key);
+    void tileArrived(const TileKey& key, const QImage& image, quint64 epoch);
+    bool drawFromParent(QPainter& p, const TileKey& key, const QRectF& target) const;
+
+    std::shared_ptr<const MapRenderer> renderer_;
+    MapStyle style_ = MapStyle::Standard;
+    QPointF centre_{0.5, 0.5}; // world coordinates
+    double scale_ = 512;       // widget pixels per world unit
+    std::optional<WBMapAnnotation> annotation_;
+    QHash<TileKey, QImage> cache_;
+    std::list<TileKey> recent_; // least recently drawn first
+    QSet<TileKey> pending_;
+    quint64 epoch_ = 0; // a new renderer makes older tiles stale
+    std::shared_ptr<bool> alive_;
+    QPointF dragFrom_;
+    bool dragging_ = false;
+    QVariantAnimation* animation_ = nullptr;
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include "maps/ui/WBMapAnnotation.h"
+#include "platform/Image.h"
+
+#include <QtWidgets/QWidget>
+#include <memory>
+
+class MapView;
+class QLineEdit;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class Geocoder;
+class WBMapViewController;
+
+class WBMapViewControllerDelegate {
+public:
+    virtual ~WBMapViewControllerDelegate() = default;
+    // Sent while the map is still shown, before the screen closes.
+    virtual void viewControllerWasDismissed(WBMapViewController* map, bool confirmed) = 0;
+};
+
+// The map screen of the import menu: search for a place, see it pinned, pick the
+// map's style, and confirm; the canvas then traces where the snapshot goes.
+class WBMapViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit WBMapViewController(QWidget* parent = nullptr);
+    ~WBMapViewController() override;
+
+    WBMapViewControllerDelegate* delegate = nullptr;
+    // Closes the screen (the presenter sets it); the default hides it.
+    std::function<void()> onDismiss;
+
+    void searchBarSearchButtonClicked();
+    void showCoordinateOnMapViewWithAddress(double latitude, double longitude, const QString& address);
+    void showErrorHUD(const QString& text);
+    void dismissKeyboard();
+    void mapStyleSegmentChanged(int index);
+    void cancelTapped();
+    void doneTapped();
+    Image imageOfMap() const;
+
+    MapView* mapView() const { return mapView_; }
+    QLineEdit* searchBar() const { return searchBar_; }
+    QWidget* errorHUD() const { return hud_; }
+    bool isSearching() const { return searching_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    void layoutViews();
+    void finishSearch(const QString& text, std::optional<std::pair<double, double>> found);
+
+    QWidget* navBar_;
+    QLineEdit* searchBar_;
+    MapView* mapView_;
+    QWidget* bottomToolbar_;
+    QButtonGroup* styles_;
+    QPushButton* cancel_;
+    QPushButton* done_;
+    QLabel* loading_;
+    QWidget* hud_ = nullptr;
+    std::shared_ptr<const Geocoder> geocoder_;
+    std::shared_ptr<bool> alive_;
+    bool searching_ = false;
+    bool ended_ = false;
+};
