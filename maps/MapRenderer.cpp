@@ -48,8 +48,8 @@ QColor coverAt(double latitude, double n) {
     struct Band {
         double from;
         QColor colour;
-    } bands[] = {{0, QColor(38, 84, 40)},   {12, QColor(92, 110, 56)}, {18, QColor(186, 160, 112)},
-                 {32, QColor(112, 118, 70)}, {45, QColor(58, 86, 48)},  {58, QColor(84, 92, 72)},
+    } bands[] = {{0, QColor(38, 84, 40)},     {12, QColor(92, 110, 56)},  {18, QColor(186, 160, 112)},
+                 {32, QColor(112, 118, 70)},  {45, QColor(58, 86, 48)},   {58, QColor(84, 92, 72)},
                  {66, QColor(150, 150, 140)}, {72, QColor(236, 240, 244)}};
     const int n_ = int(std::size(bands));
     for (int i = n_ - 1; i >= 0; --i)
@@ -60,7 +60,8 @@ QColor coverAt(double latitude, double n) {
             const double s = t * t * (3 - 2 * t) * 0.35; // mostly the band's own colour, a soft edge
             const QColor& c0 = bands[i].colour;
             const QColor& c1 = bands[i + 1].colour;
-            return QColor(int(c0.red() + (c1.red() - c0.red()) * s), int(c0.green() + (c1.green() - c0.green()) * s),
+            return QColor(int(c0.red() + (c1.red() - c0.red()) * s),
+                          int(c0.green() + (c1.green() - c0.green()) * s),
                           int(c0.blue() + (c1.blue() - c0.blue()) * s));
         }
     return bands[0].colour;
@@ -100,7 +101,8 @@ QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bo
         p.setPen(border);
         // national borders always, state lines close in; maritime lines never
         const int borderLevels = ppu < 20000 ? 1 : 2;
-        drawLines(p, world_ ? world_->borders() : std::vector<WorldShapes::Shape>{}, world, ppu, borderLevels);
+        drawLines(p, world_ ? world_->borders() : std::vector<WorldShapes::Shape>{}, world, ppu,
+                  borderLevels);
     }
     p.resetTransform();
     if (style != MapStyle::Satellite && withPlaces)
@@ -124,6 +126,17 @@ void MapRenderer::drawLand(QPainter& p, const QRectF& world, double ppu, MapStyl
     p.setPen(style == MapStyle::Standard ? cosmetic(kCoast, 1.0) : QPen(Qt::NoPen));
     p.setBrush(style == MapStyle::Standard ? kLand : QColor(Qt::white));
     p.drawPath(land);
+    // lakes: water over the land, with their shores
+    QPainterPath lakes;
+    for (const auto& s : world_->lakes())
+        if (s.bounds.intersects(world) && s.bounds.width() * ppu >= 1.0) {
+            lakes.addPolygon(s.at(ppu));
+            lakes.closeSubpath();
+        }
+    p.setBrush(style == MapStyle::Standard ? kWater : kDeepWater);
+    p.drawPath(lakes);
+    if (style == MapStyle::Standard)
+        drawLines(p, world_->lakeShores(), world, ppu, 9);
     if (world_->polarCapTop() > 0 && world.bottom() > world_->polarCapTop()) {
         p.setPen(Qt::NoPen);
         // a little higher, over the straight coast line the clipped ice sheet ends with
@@ -171,19 +184,52 @@ void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const
 void MapRenderer::drawLines(QPainter& p, const std::vector<WorldShapes::Shape>& shapes, const QRectF& world,
                             double ppu, int maxLevel) const {
     for (const auto& s : shapes)
-        if (s.level <= maxLevel && s.bounds.intersects(world) && s.bounds.width() + s.bounds.height() > 1 / ppu)
+        if (s.level <= maxLevel && s.bounds.intersects(world) &&
+            s.bounds.width() + s.bounds.height() > 1 / ppu)
             p.drawPolyline(s.at(ppu));
 }
 
-void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, double fontPixels, bool onImagery) const {
+// A name with its halo, drawn once and kept: labels are drawn every frame while the map moves.
+QImage MapRenderer::labelSprite(const QString& name, const QFont& font, bool onImagery) const {
+    const QString key = QString("%1|%2|%3").arg(name).arg(font.pixelSize()).arg(onImagery);
+    {
+        std::lock_guard lock(spritesMutex_);
+        auto it = sprites_.constFind(key);
+        if (it != sprites_.constEnd())
+            return it.value();
+    }
+    const QFontMetricsF fm(font);
+    QImage sprite(QSize(int(fm.horizontalAdvance(name)) + 5, int(fm.height()) + 5),
+                  QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    {
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(font);
+        // a halo keeps names readable over any background
+        QPainterPath path;
+        path.addText(2, 2 + fm.ascent(), font, name);
+        p.setPen(QPen(onImagery ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 220), 3));
+        p.drawPath(path);
+        p.fillPath(path, onImagery ? QColor(255, 255, 255) : QColor(40, 40, 48));
+    }
+    std::lock_guard lock(spritesMutex_);
+    if (sprites_.size() > 4000)
+        sprites_.clear();
+    sprites_.insert(key, sprite);
+    return sprite;
+}
+
+void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, double fontPixels,
+                             bool onImagery) const {
     if (!places_)
         return;
     // fewer, larger places far out; every place close in
-    const quint32 minPopulation = ppu < 800       ? 3'000'000
-                                  : ppu < 3000    ? 1'000'000
-                                  : ppu < 12000   ? 250'000
-                                  : ppu < 50000   ? 60'000
-                                                  : 0;
+    const quint32 minPopulation = ppu < 800     ? 3'000'000
+                                  : ppu < 3000  ? 1'000'000
+                                  : ppu < 12000 ? 250'000
+                                  : ppu < 50000 ? 60'000
+                                                : 0;
     struct Label {
         QPointF at;
         const Place* place;
@@ -207,7 +253,8 @@ void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, doubl
     const QFontMetricsF fm(font);
     std::vector<QRectF> taken;
     for (const Label& l : labels) {
-        const QRectF text(l.at + QPointF(6, -fm.height() / 2), QSizeF(fm.horizontalAdvance(l.place->name), fm.height()));
+        const QRectF text(l.at + QPointF(6, -fm.height() / 2),
+                          QSizeF(fm.horizontalAdvance(l.place->name), fm.height()));
         bool clash = false;
         for (const QRectF& t : taken)
             clash = clash || t.intersects(text.adjusted(-3, -2, 3, 2));
@@ -217,12 +264,6 @@ void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, doubl
         p.setPen(QPen(onImagery ? QColor(255, 255, 255) : QColor(60, 60, 70), 1));
         p.setBrush(onImagery ? QColor(255, 255, 255) : QColor(70, 70, 80));
         p.drawEllipse(l.at, 2.5, 2.5);
-        // a halo keeps names readable over any background
-        QPainterPath path;
-        path.addText(text.left(), text.top() + fm.ascent(), font, l.place->name);
-        p.setPen(QPen(onImagery ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 220), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-        p.fillPath(path, onImagery ? QColor(255, 255, 255) : QColor(40, 40, 48));
+        p.drawImage(QPointF(text.left() - 2, text.top() - 2), labelSprite(l.place->name, font, onImagery));
     }
 }

@@ -3,7 +3,10 @@
 #include "maps/MapStyle.h"
 #include "maps/WorldShapes.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QImage>
+
+#include <mutex>
 
 // Draws a region of the world as a picture: water, land, coasts, rivers, country
 // borders and city names in the standard style; a shaded land-cover picture in
@@ -19,7 +22,8 @@ public:
     // Names are left out when `withPlaces` is false: a tiled view draws them once over its
     // tiles with drawPlaces, so no name is cut at a tile's edge.
     QImage render(const QRectF& world, QSize pixels, MapStyle style, bool withPlaces = true) const;
-    void drawPlaces(QPainter& p, const QRectF& world, double pixelsPerUnit, double fontPixels, bool onImagery) const;
+    void drawPlaces(QPainter& p, const QRectF& world, double pixelsPerUnit, double fontPixels,
+                    bool onImagery) const;
 
 private:
     void drawLand(QPainter& p, const QRectF& world, double pixelsPerUnit, MapStyle style) const;
@@ -27,6 +31,10 @@ private:
     void drawLines(QPainter& p, const std::vector<WorldShapes::Shape>& shapes, const QRectF& world,
                    double pixelsPerUnit, int maxLevel) const;
 
+    QImage labelSprite(const QString& name, const QFont& font, bool onImagery) const;
+
     std::shared_ptr<const WorldShapes> world_;
     std::shared_ptr<const Gazetteer> places_;
+    mutable std::mutex spritesMutex_;
+    mutable QHash<QString, QImage> sprites_;
 };

@@ -11,12 +11,16 @@ namespace {
 const char* const kCountriesFile = "/usr/share/gmt-dcw/dcw-gmt.nc";
 const char* const kRiversFile = "/usr/share/gmt-gshhg/binned_river_i.nc";
 const char* const kBordersFile = "/usr/share/gmt-gshhg/binned_border_i.nc";
+const char* const kShoresFile = "/usr/share/gmt-gshhg/binned_GSHHS_i.nc";
+constexpr int kLakeLevel = 2;
 constexpr std::uint16_t kRingBreak = 65535;
 constexpr double kCoarseStep = 1.0 / 40000.0; // about 1 km of the Earth's circumference
 } // namespace
 
 std::shared_ptr<const WorldShapes> WorldShapes::loadInstalled() {
-    return load(kCountriesFile, kRiversFile, kBordersFile);
+    auto world = load(kCountriesFile, kRiversFile, kBordersFile);
+    std::const_pointer_cast<WorldShapes>(world)->addLakes(kShoresFile);
+    return world;
 }
 
 std::shared_ptr<const WorldShapes> WorldShapes::load(const QString& countriesFile, const QString& riversFile,
@@ -73,8 +77,10 @@ void WorldShapes::addCountries(const QString& path) {
         const QString code = var.left(2);
         const auto lon = file.readUnsigned16(code + "_lon");
         const auto lat = file.readUnsigned16(code + "_lat");
-        const auto lonMin = file.attribute(code + "_lon", "min"), lonScale = file.attribute(code + "_lon", "scale");
-        const auto latMin = file.attribute(code + "_lat", "min"), latScale = file.attribute(code + "_lat", "scale");
+        const auto lonMin = file.attribute(code + "_lon", "min"),
+                   lonScale = file.attribute(code + "_lon", "scale");
+        const auto latMin = file.attribute(code + "_lat", "min"),
+                   latScale = file.attribute(code + "_lat", "scale");
         if (lon.size() != lat.size() || !lonMin || !lonScale || !latMin || !latScale || *lonScale <= 0 ||
             *latScale <= 0)
             continue;
@@ -132,8 +138,53 @@ void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) 
             QPolygonF line;
             line.reserve(qsizetype(n));
             for (std::size_t p = p0; p < p0 + n; ++p)
-                line << Mercator::project(south + dy[p] * binSize / 65535.0, west + shift + dx[p] * binSize / 65535.0);
+                line << Mercator::project(south + dy[p] * binSize / 65535.0,
+                                          west + shift + dx[p] * binSize / 65535.0);
             into.push_back(makeShape(std::move(line), levels[s]));
+        }
+    }
+}
+
+void WorldShapes::addLakes(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        Log::write(QString("Map data missing: %1").arg(path));
+        return;
+    }
+    NetcdfFile file(path);
+    const auto binMinutes = file.readInt32("Bin_size_in_minutes");
+    const auto binsAcross = file.readInt32("N_bins_in_360_longitude_range");
+    const auto firstSegment = file.readInt32("Id_of_first_segment_in_a_bin");
+    const auto segmentsInBin = file.readUnsigned16("N_segments_in_a_bin");
+    // per segment: point count above bit 9, level in bits 6-8, entry and exit sides below
+    const auto info = file.readInt32("Embedded_npts_levels_exit_entry_for_a_segment");
+    const auto firstPoint = file.readInt32("Id_of_first_point_in_a_segment");
+    const auto dx = file.readUnsigned16("Relative_longitude_from_SW_corner_of_bin");
+    const auto dy = file.readUnsigned16("Relative_latitude_from_SW_corner_of_bin");
+    if (binMinutes.empty() || binsAcross.empty() || binMinutes[0] <= 0 || binsAcross[0] <= 0 ||
+        firstSegment.size() != segmentsInBin.size() || info.size() != firstPoint.size() ||
+        dx.size() != dy.size()) {
+        Log::write(QString("Map data unreadable: %1").arg(path));
+        return;
+    }
+    const double binSize = binMinutes[0] / 60.0;
+    for (std::size_t b = 0; b < firstSegment.size(); ++b) {
+        const double west = double(b % std::size_t(binsAcross[0])) * binSize;
+        const double south = 90.0 - double(b / std::size_t(binsAcross[0]) + 1) * binSize;
+        const double shift = west >= 180 ? -360 : 0;
+        for (std::size_t s = std::size_t(firstSegment[b]), end = s + segmentsInBin[b]; s < end; ++s) {
+            if (s >= info.size())
+                break;
+            const int level = (info[s] >> 6) & 7;
+            const std::size_t n = std::size_t(std::uint32_t(info[s]) >> 9), p0 = std::size_t(firstPoint[s]);
+            if (level != kLakeLevel || firstPoint[s] < 0 || p0 + n > dx.size() || n < 2)
+                continue;
+            QPolygonF line;
+            line.reserve(qsizetype(n));
+            for (std::size_t p = p0; p < p0 + n; ++p)
+                line << Mercator::project(south + dy[p] * binSize / 65535.0,
+                                          west + shift + dx[p] * binSize / 65535.0);
+            const bool closed = n >= 4 && line.first() == line.last();
+            (closed ? lakes_ : lakeShores_).push_back(makeShape(std::move(line), level));
         }
     }
 }

@@ -36,10 +36,15 @@ public:
     // Segments in 10° bins, points 16-bit fractions of the bin from its south-west corner.
     void addRivers(const QString& path) { addBinnedLines(path, rivers_); }
     void addBorders(const QString& path) { addBinnedLines(path, borders_); }
+    // Lake shores of the binned shoreline file: a lake within one bin is a closed ring
+    // (filled as water), one crossing bins is drawn as a shore line only.
+    void addLakes(const QString& path);
 
     const std::vector<Shape>& countries() const { return countries_; }
     const std::vector<Shape>& rivers() const { return rivers_; }
     const std::vector<Shape>& borders() const { return borders_; }
+    const std::vector<Shape>& lakes() const { return lakes_; }           // closed rings
+    const std::vector<Shape>& lakeShores() const { return lakeShores_; } // pieces cut by bins
     // The southern ice sheet's area stops short of the pole; the map is land from this world
     // y down (0 when there is no such area).
     double polarCapTop() const { return polarCapTop_; }
@@ -50,5 +55,7 @@ private:
     std::vector<Shape> countries_;
     std::vector<Shape> rivers_;
     std::vector<Shape> borders_;
+    std::vector<Shape> lakes_;
+    std::vector<Shape> lakeShores_;
     double polarCapTop_ = 0;
 };

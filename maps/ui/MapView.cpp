@@ -122,7 +122,8 @@ bool MapView::isComplete() const {
         return false;
     const int z = tileLevel(), n = 1 << z;
     const QRectF w = visibleWorld();
-    for (int ty = std::max(0, int(std::floor(w.top() * n))); ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
+    for (int ty = std::max(0, int(std::floor(w.top() * n)));
+         ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
         for (int tx = int(std::floor(w.left() * n)); tx <= int(std::floor(w.right() * n)); ++tx)
             if (!cachedTile({int(style_), z, ((tx % n) + n) % n, ty}))
                 return false;
@@ -169,7 +170,8 @@ bool MapView::drawFromParent(QPainter& p, const TileKey& key, const QRectF& targ
         const TileKey parent{key.style, key.z - up, key.x >> up, key.y >> up};
         if (const QImage* img = cachedTile(parent)) {
             const double part = double(kTilePixels) / (1 << up);
-            const QRectF source((key.x - (parent.x << up)) * part, (key.y - (parent.y << up)) * part, part, part);
+            const QRectF source((key.x - (parent.x << up)) * part, (key.y - (parent.y << up)) * part, part,
+                                part);
             p.drawImage(target, *img, source);
             return true;
         }
@@ -178,6 +180,7 @@ bool MapView::drawFromParent(QPainter& p, const TileKey& key, const QRectF& targ
 }
 
 void MapView::paintEvent(QPaintEvent*) {
+    clampCentre(); // the size may have changed since the last move
     QPainter p(this);
     p.fillRect(rect(), style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
     if (!renderer_)
@@ -186,12 +189,13 @@ void MapView::paintEvent(QPaintEvent*) {
     const double side = 1.0 / n;
     const QRectF w = visibleWorld();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int ty = std::max(0, int(std::floor(w.top() * n))); ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
+    for (int ty = std::max(0, int(std::floor(w.top() * n)));
+         ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
         for (int tx = int(std::floor(w.left() * n)); tx <= int(std::floor(w.right() * n)); ++tx) {
             const TileKey key{int(style_), z, ((tx % n) + n) % n, ty};
             // a hair of overlap hides the seams of fractional scaling
-            const QRectF target = QRectF((tx * side - w.left()) * scale_, (ty * side - w.top()) * scale_, side * scale_,
-                                         side * scale_)
+            const QRectF target = QRectF((tx * side - w.left()) * scale_, (ty * side - w.top()) * scale_,
+                                         side * scale_, side * scale_)
                                       .adjusted(0, 0, 0.5, 0.5);
             if (const QImage* img = cachedTile(key)) {
                 p.drawImage(target, *img);
@@ -207,10 +211,12 @@ void MapView::paintEvent(QPaintEvent*) {
     if (annotation_) {
         const QPointF world = Mercator::project(annotation_->latitude(), annotation_->longitude());
         QPointF at = (world - w.topLeft()) * scale_;
-        at.setX(at.x() - std::round((world.x() - centre_.x())) * scale_); // the nearer copy of a wrapped world
+        at.setX(at.x() -
+                std::round((world.x() - centre_.x())) * scale_); // the nearer copy of a wrapped world
         const Image pin = Resources::imageNamed("map-pin.png");
         const QSizeF pinSize(28, 42);
-        const QRectF pinRect(at.x() - pinSize.width() / 2, at.y() - pinSize.height(), pinSize.width(), pinSize.height());
+        const QRectF pinRect(at.x() - pinSize.width() / 2, at.y() - pinSize.height(), pinSize.width(),
+                             pinSize.height());
         p.setRenderHint(QPainter::Antialiasing);
         if (!pin.isNull())
             p.drawImage(pinRect, pin.qimage());
@@ -227,7 +233,8 @@ void MapView::paintEvent(QPaintEvent*) {
             const QFontMetricsF fm(f);
             const QString text = fm.elidedText(annotation_->title(), Qt::ElideRight, width() * 0.7);
             const QSizeF box(fm.horizontalAdvance(text) + 20, fm.height() + 10);
-            const QRectF bubble(at.x() - box.width() / 2, pinRect.top() - box.height() - 4, box.width(), box.height());
+            const QRectF bubble(at.x() - box.width() / 2, pinRect.top() - box.height() - 4, box.width(),
+                                box.height());
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 60));
             p.drawRoundedRect(bubble.translated(0, 1.5), 9, 9);

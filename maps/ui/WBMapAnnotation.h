@@ -6,7 +6,8 @@ class WBMapAnnotation {
 public:
     WBMapAnnotation(double latitude, double longitude, QString title)
         : latitude_(latitude), longitude_(longitude), title_(std::move(title)) {}
-    static WBMapAnnotation initWithCoordinateAndTitle(double latitude, double longitude, const QString& title) {
+    static WBMapAnnotation initWithCoordinateAndTitle(double latitude, double longitude,
+                                                      const QString& title) {
         return {latitude, longitude, title};
     }
     double latitude() const { return latitude_; }

@@ -31,7 +31,7 @@ WBMapViewController { background: #1c1f24; }
 #mapBarButton:hover { color: #6aa6ff; }
 #mapDoneButton { color: #3d8bfd; background: transparent; border: none; font-size: 16px; font-weight: 600;
                  padding: 6px 10px; }
-#mapStyleSegment { color: #e8eaee; background: #343943; border: none; padding: 5px 12px; font-size: 13px; }
+#mapStyleSegment { color: #e8eaee; background: #343943; border: none; padding: 5px 8px; font-size: 13px; }
 #mapStyleSegment:checked { background: #3d8bfd; color: white; }
 #mapLoading { color: #30343c; background: rgba(255, 255, 255, 200); border-radius: 10px; padding: 8px 14px;
               font-size: 14px; }
@@ -166,7 +166,8 @@ void WBMapViewController::finishSearch(const QString& text, std::optional<std::p
     dismissKeyboard();
 }
 
-void WBMapViewController::showCoordinateOnMapViewWithAddress(double latitude, double longitude, const QString& address) {
+void WBMapViewController::showCoordinateOnMapViewWithAddress(double latitude, double longitude,
+                                                             const QString& address) {
     mapView_->setAnnotation(WBMapAnnotation::initWithCoordinateAndTitle(latitude, longitude, address));
     mapView_->setRegion(latitude, longitude, kRegionSpan, kRegionSpan, true);
 }
@@ -182,7 +183,8 @@ void WBMapViewController::showErrorHUD(const QString& text) {
     auto* icon = new QLabel(hud_);
     const Image mark = Resources::imageNamed(kErrorImage);
     if (!mark.isNull())
-        icon->setPixmap(QPixmap::fromImage(mark.qimage().scaled(37, 37, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        icon->setPixmap(
+            QPixmap::fromImage(mark.qimage().scaled(37, 37, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     icon->setAlignment(Qt::AlignCenter);
     auto* label = new QLabel(text, hud_);
     label->setObjectName("mapHudText");

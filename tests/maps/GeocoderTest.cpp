@@ -26,22 +26,22 @@ TEST(Geocoder, FindsPlacesAsPeopleTypeThem) {
         QString typed;
         double latitude, longitude;
     } cases[] = {
-        {"paris", 48.853, 2.349},                      // the larger of two exact names
-        {"PARIS", 48.853, 2.349},                      // letter case
-        {"  Paris  ", 48.853, 2.349},                  // spaces
-        {"Paris, Texas", 33.661, -95.556},             // city, region
-        {"paris, us", 33.661, -95.556},                // city, country code
-        {"zurich", 47.367, 8.550},                     // without the accent
-        {"Zürich", 47.367, 8.550},                     // with it
-        {"sao paulo", -23.547, -46.636},               // accents and case
-        {"London, Canada", 42.984, -81.233},           // city, country
-        {"london", 51.509, -0.126},                    // exact names before "New London"
+        {"paris", 48.853, 2.349},            // the larger of two exact names
+        {"PARIS", 48.853, 2.349},            // letter case
+        {"  Paris  ", 48.853, 2.349},        // spaces
+        {"Paris, Texas", 33.661, -95.556},   // city, region
+        {"paris, us", 33.661, -95.556},      // city, country code
+        {"zurich", 47.367, 8.550},           // without the accent
+        {"Zürich", 47.367, 8.550},           // with it
+        {"sao paulo", -23.547, -46.636},     // accents and case
+        {"London, Canada", 42.984, -81.233}, // city, country
+        {"london", 51.509, -0.126},          // exact names before "New London"
         {"Springfield, Massachusetts", 42.101, -72.590},
-        {"springfield, ill", 39.801, -89.644},          // a region's start
-        {"krakow", 50.061, 19.937},                    // a letter that does not decompose
-        {"Cormeilles en Parisis", 48.971, 2.205},      // hyphens and spaces alike
-        {"spring", 42.101, -72.590},                   // a name's start: the larger place
-        {"48.8566, 2.3522", 48.8566, 2.3522},          // coordinates
+        {"springfield, ill", 39.801, -89.644},    // a region's start
+        {"krakow", 50.061, 19.937},               // a letter that does not decompose
+        {"Cormeilles en Parisis", 48.971, 2.205}, // hyphens and spaces alike
+        {"spring", 42.101, -72.590},              // a name's start: the larger place
+        {"48.8566, 2.3522", 48.8566, 2.3522},     // coordinates
         {"-33.9,18.4", -33.9, 18.4},
         {"47.5 8.5", 47.5, 8.5},
     };
@@ -55,10 +55,14 @@ TEST(Geocoder, FindsPlacesAsPeopleTypeThem) {
 
 TEST(Geocoder, NothingFoundForTextThatNamesNoPlace) {
     const Geocoder geocoder(smallGazetteer());
-    for (const QString typed : {"", "   ", ",", "xyzzy", "Paris, Germany", "London, Texas", "91, 10", "45, 181",
-                                "pa", "../../etc/passwd"})
+    for (const QString typed : {"", "   ", ",", "xyzzy", "Paris, Germany", "London, Texas", "91, 10",
+                                "45, 181", "pa", "../../etc/passwd"})
         EXPECT_FALSE(geocoder.geocode(typed).has_value()) << typed.toStdString();
     EXPECT_FALSE(Geocoder(nullptr).geocode("Paris").has_value());
+    // hostile text is only text
+    for (const QString& typed : {QString(100000, 'a'), QString("%s%n%x, %d"), QString("Par\nis\t") + QChar(0),
+                                 QString("'; DROP TABLE places; --")})
+        EXPECT_FALSE(geocoder.geocode(typed).has_value());
 }
 
 TEST(Geocoder, ResultsAreRankedAndLabelled) {

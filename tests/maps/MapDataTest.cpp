@@ -14,7 +14,8 @@ namespace {
 // min..max with a "scale", 65535 between rings; "XXYY" states are skipped.
 void writeCountries(const QString& path) {
     int nc, dim, state, lon, lat, slon;
-    NC_OK(nc_create(path.toLocal8Bit().constData(), NC_CLOBBER | NC_NETCDF4, &nc)); // unsigned shorts need the newer format
+    NC_OK(nc_create(path.toLocal8Bit().constData(), NC_CLOBBER | NC_NETCDF4,
+                    &nc)); // unsigned shorts need the newer format
     NC_OK(nc_def_dim(nc, "ZZ_length", 11, &dim));
     NC_OK(nc_def_dim(nc, "ZZAA_length", 4, &state));
     NC_OK(nc_def_var(nc, "ZZ_lon", NC_USHORT, 1, &dim, &lon));
@@ -28,7 +29,8 @@ void writeCountries(const QString& path) {
     }
     NC_OK(nc_enddef(nc));
     auto u = [](double v, double min, double scale) { return std::uint16_t(std::lround((v - min) * scale)); };
-    const double ring[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {-1, -1}, {20, 0}, {30, 0}, {25, 8}, {20, 0}};
+    const double ring[][2] = {{0, 0},   {10, 0}, {10, 10}, {0, 10}, {0, 0},
+                              {-1, -1}, {20, 0}, {30, 0},  {25, 8}, {20, 0}};
     std::vector<std::uint16_t> lons, lats;
     for (const auto& p : ring) {
         lons.push_back(p[0] < 0 ? 65535 : u(p[0], lonMin, lonScale));
@@ -96,8 +98,10 @@ TEST(WorldShapes, ReadsCountryRingsAndBinnedLines) {
     const auto& river = world->rivers()[0];
     EXPECT_EQ(river.level, 2);
     ASSERT_EQ(river.points.size(), 3);
-    const QPointF sw = Mercator::project(40, 10), mid = Mercator::project(45, 15), far = Mercator::project(50, 20);
-    for (auto [got, want] : {std::pair{river.points[0], sw}, {river.points[1], mid}, {river.points[2], far}}) {
+    const QPointF sw = Mercator::project(40, 10), mid = Mercator::project(45, 15),
+                  far = Mercator::project(50, 20);
+    for (auto [got, want] :
+         {std::pair{river.points[0], sw}, {river.points[1], mid}, {river.points[2], far}}) {
         EXPECT_NEAR(got.x(), want.x(), 1e-4);
         EXPECT_NEAR(got.y(), want.y(), 1e-4);
     }
@@ -111,7 +115,8 @@ TEST(WorldShapes, MissingOrDamagedFilesGiveAnEmptyWorldWithALogLine) {
     junk.write("CDF\x01 not really");
     junk.close();
     writeRivers(dir.filePath("bad-rivers.nc"), 1000); // a segment pointing past the points
-    const auto world = WorldShapes::load(dir.filePath("none.nc"), dir.filePath("bad-rivers.nc"), dir.filePath("junk.nc"));
+    const auto world =
+        WorldShapes::load(dir.filePath("none.nc"), dir.filePath("bad-rivers.nc"), dir.filePath("junk.nc"));
     EXPECT_TRUE(world->countries().empty());
     EXPECT_TRUE(world->rivers().empty());
     EXPECT_TRUE(world->borders().empty());
@@ -138,5 +143,6 @@ TEST(MapRenderer, StylesDrawLandAndWaterWhereTheyAre) {
     const QColor land = at(satellite, 5, 5), sea = at(satellite, 13, 13);
     EXPECT_GT(land.green(), sea.green()) << "green-brown land over dark blue sea";
     EXPECT_GT(sea.blue(), sea.red());
-    EXPECT_EQ(renderer.render(region, QSize(90, 90), MapStyle::Satellite), satellite) << "the same every time";
+    EXPECT_EQ(renderer.render(region, QSize(90, 90), MapStyle::Satellite), satellite)
+        << "the same every time";
 }

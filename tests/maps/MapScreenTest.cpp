@@ -22,11 +22,12 @@ struct Recorder : WBMapViewControllerDelegate {
 class MapScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto places = std::make_shared<const Gazetteer>(std::vector<Place>{
-            {"Paris", "Île-de-France Region", "France", "FR", 48.853, 2.349, 2138551},
-            {"Lyon", "Auvergne-Rhône-Alpes", "France", "FR", 45.748, 4.847, 472317}});
-        MapService::setData({std::make_shared<const MapRenderer>(std::make_shared<const WorldShapes>(), places),
-                             std::make_shared<const Geocoder>(places)});
+        auto places = std::make_shared<const Gazetteer>(
+            std::vector<Place>{{"Paris", "Île-de-France Region", "France", "FR", 48.853, 2.349, 2138551},
+                               {"Lyon", "Auvergne-Rhône-Alpes", "France", "FR", 45.748, 4.847, 472317}});
+        MapService::setData(
+            {std::make_shared<const MapRenderer>(std::make_shared<const WorldShapes>(), places),
+             std::make_shared<const Geocoder>(places)});
         Screen::setSize({375, 667});
         screen_ = std::make_unique<WBMapViewController>();
         screen_->delegate = &recorder_;
@@ -69,7 +70,8 @@ TEST_F(MapScreen, EachSearchLeavesOnePinTitledWithItsText) {
     EXPECT_NEAR(centre.x(), 45.748, 1e-3);
     EXPECT_NEAR(centre.y(), 4.847, 1e-3);
     EXPECT_NEAR(screen_->mapView()->pixelsPerWorld(),
-                std::min(375.0 / (0.2 / 360), screen_->mapView()->height() / (Mercator::regionRect(45.748, 4.847, 0.2, 0.2).height())),
+                std::min(375.0 / (0.2 / 360), screen_->mapView()->height() /
+                                                  (Mercator::regionRect(45.748, 4.847, 0.2, 0.2).height())),
                 1.0);
     EXPECT_FALSE(screen_->searchBar()->hasFocus()) << "the keyboard goes away";
 }
@@ -87,14 +89,21 @@ TEST_F(MapScreen, UnknownPlaceShowsNotFoundForTwoSecondsAndKeepsTheMap) {
 }
 
 TEST_F(MapScreen, StyleSegmentsAndTheirBounds) {
-    for (const auto& [index, style] : {std::pair{2, MapStyle::Hybrid}, {1, MapStyle::Satellite}, {7, MapStyle::Satellite},
-                                       {-1, MapStyle::Satellite}, {0, MapStyle::Standard}}) {
+    // the whole world at first, never more than its height: no band beyond the poles
+    settle(100);
+    EXPECT_GE(screen_->mapView()->pixelsPerWorld(), screen_->mapView()->height());
+    for (const auto& [index, style] : {std::pair{2, MapStyle::Hybrid},
+                                       {1, MapStyle::Satellite},
+                                       {7, MapStyle::Satellite},
+                                       {-1, MapStyle::Satellite},
+                                       {0, MapStyle::Standard}}) {
         screen_->mapStyleSegmentChanged(index);
         EXPECT_EQ(screen_->mapView()->mapStyle(), style) << index;
     }
 }
 
 TEST_F(MapScreen, CancelAndDoneReportWhileTheMapIsShownAndTheSnapshotHasThePin) {
+    screen_->mapStyleSegmentChanged(2);
     search("paris");
     settle(600); // the move to the place ends
     screen_->doneTapped();

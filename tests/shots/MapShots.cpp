@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
     struct View {
         const char* name;
         double lat, lon, span;
-    } views[] = {{"world", 20, 0, 150}, {"europe", 48, 10, 25}, {"alps", 46.5, 8.5, 4}, {"paris", 48.85, 2.35, 0.2}};
+    } views[] = {
+        {"world", 20, 0, 150}, {"europe", 48, 10, 25}, {"alps", 46.5, 8.5, 4}, {"paris", 48.85, 2.35, 0.2}};
     for (const View& v : views)
-        for (auto [style, label] : {std::pair{MapStyle::Standard, "standard"}, {MapStyle::Satellite, "satellite"},
+        for (auto [style, label] : {std::pair{MapStyle::Standard, "standard"},
+                                    {MapStyle::Satellite, "satellite"},
                                     {MapStyle::Hybrid, "hybrid"}}) {
             const QRectF region = Mercator::regionRect(v.lat, v.lon, v.span, v.span * 1.5);
             const QSize px(600, int(600 * region.height() / region.width()));
