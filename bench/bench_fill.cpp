@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -85,6 +86,19 @@ void BM_FloodFill_Literal(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill_Literal)->Unit(benchmark::kMillisecond);
 
+// The floor: one copy of the same layer into a new image, as the fill has to
+// make one (allocation and first touch of its pages included).
+void BM_Memcpy_Layer(benchmark::State& state) {
+    const QImage& source = layer().qimage();
+    for (auto _ : state) {
+        QImage copy(source.size(), source.format());
+        std::memcpy(copy.bits(), source.constBits(), size_t(source.sizeInBytes()));
+        benchmark::DoNotOptimize(copy.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memcpy_Layer)->Unit(benchmark::kMillisecond);
+
 // Both walks must fill the same region (the layer has no faint pixels, so
 // also the same pixels), and the region must be the intended size.
 bool sameRegion() {
@@ -107,7 +121,6 @@ bool sameRegion() {
     return true;
 }
 
-// Prints the runs as usual and remembers each one's time for the ratio.
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +144,15 @@ int main(int argc, char** argv) {
             "target at least 10x%s\n",
             literal->GetAdjustedCPUTime(), ours->GetAdjustedCPUTime(), ratio,
             literal->GetAdjustedRealTime() / ours->GetAdjustedRealTime(), ratio < 10 ? ": BELOW TARGET" : "");
+    }
+    const auto* copy = reporter.find("BM_Memcpy_Layer");
+    if (ours && copy && copy->GetAdjustedCPUTime() > 0) {
+        const double times = ours->GetAdjustedCPUTime() / copy->GetAdjustedCPUTime();
+        std::fprintf(stderr,
+                     "bench_fill: one copy of the layer %.2f ms, our fill %.2f ms (CPU): %.1fx a copy; "
+                     "target at most 5x%s\n",
+                     copy->GetAdjustedCPUTime(), ours->GetAdjustedCPUTime(), times,
+                     times > 5 ? ": ABOVE TARGET" : "");
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -32,9 +33,9 @@ WBToolSettings settings() {
     return s;
 }
 
-Image runOurs(const std::vector<QPointF>& pts) {
+Image runOurs(const std::vector<QPointF>& pts, QSizeF size = kLayer) {
     WBToolSettings s = settings();
-    auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), kLayer));
+    auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), size));
     WBPenTool pen(nullptr);
     pen.touchBeganInImageViewWithSettings(Touch(pts[0], pts[0]), layer, &s);
     for (std::size_t i = 1; i + 1 < pts.size(); ++i)
@@ -103,10 +104,16 @@ struct LiteralPen {
     }
 };
 
+// The same stroke on a layer of the given width (4:3), scaled to it: a move's cost must not follow
+// the layer's size.
 void BM_Stroke_Ours(benchmark::State& state) {
-    const auto pts = strokePoints();
+    const double width = double(state.range(0));
+    const QSizeF size(width, width * 3 / 4);
+    auto pts = strokePoints();
+    for (QPointF& p : pts)
+        p *= width / kLayer.width();
     for (auto _ : state)
-        benchmark::DoNotOptimize(runOurs(pts));
+        benchmark::DoNotOptimize(runOurs(pts, size));
     bench::reportPerMove(state, kMoves);
 }
 
@@ -119,7 +126,7 @@ void BM_Stroke_Literal(benchmark::State& state) {
     bench::reportPerMove(state, kMoves);
 }
 
-BENCHMARK(BM_Stroke_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stroke_Ours)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stroke_Literal)->Unit(benchmark::kMillisecond);
 
 // Same final pixels, or the comparison means nothing.
@@ -142,7 +149,27 @@ int main(int argc, char** argv) {
     if (!samePixels())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    double perMove[3] = {0, 0, 0};
+    const char* names[3] = {"BM_Stroke_Ours/1024", "BM_Stroke_Ours/2048", "BM_Stroke_Ours/4096"};
+    for (int i = 0; i < 3; ++i)
+        if (const auto* run = reporter.find(names[i]))
+            perMove[i] = run->GetAdjustedCPUTime() * 1000.0 / kMoves;
+    if (const auto* literal = reporter.find("BM_Stroke_Literal"); literal && perMove[1] > 0)
+        std::fprintf(stderr,
+                     "bench_stroke: per move at 2048 x 1536: literal %.0f us, ours %.1f us (CPU): %.1fx\n",
+                     literal->GetAdjustedCPUTime() * 1000.0 / kMoves, perMove[1],
+                     literal->GetAdjustedCPUTime() * 1000.0 / kMoves / perMove[1]);
+    if (perMove[0] > 0 && perMove[1] > 0 && perMove[2] > 0) {
+        const double spread =
+            *std::max_element(perMove, perMove + 3) / *std::min_element(perMove, perMove + 3);
+        std::fprintf(
+            stderr,
+            "bench_stroke: ours per move at 1024 x 768 / 2048 x 1536 / 4096 x 3072: %.1f / %.1f / %.1f us "
+            "(CPU), spread %.2fx (at most 1.5x)%s\n",
+            perMove[0], perMove[1], perMove[2], spread, spread > 1.5 ? ": ABOVE TARGET" : "");
+    }
     return 0;
 }

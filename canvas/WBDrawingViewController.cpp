@@ -2,6 +2,7 @@
 
 #include "canvas/LayerNaming.h"
 #include "canvas/VisibleDrawingRect.h"
+#include "platform/LayerStackView.h"
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/Screen.h"
@@ -15,7 +16,7 @@ WBDrawingViewController::WBDrawingViewController(QSizeF screenSize) {
     const CanvasLayout l = CanvasLayout::forScreen(screenSize, Screen::isPad());
     layout = l;
     screenView = std::make_shared<View>(l.screen);
-    layerContainerView = std::make_shared<View>(l.layerContainer);
+    layerContainerView = std::make_shared<LayerStackView>(l.layerContainer);
     touchView = std::make_shared<View>(l.touchView);
     touchView->setUserInteractionEnabled(false);
     topToolbar = std::make_shared<ImageView>(l.topToolbar);

@@ -112,7 +112,8 @@ public:
     void Brush();
     // A bucket fill is computing: the design takes no other change meanwhile.
     bool isFilling() const;
-    // True (and the fill's notice shown) when a change must wait for a fill.
+    // True (and the fill's or the save's notice shown) when a change must wait for a fill or for a
+    // save that is writing.
     bool refuseWhileFilling() const;
     // Reports of the tool list and settings panels.
     void viewControllerDidPickTool(WBPanel* panel, const QString& name) override;
@@ -235,7 +236,17 @@ public:
     // Replaces the stack with the design's layers and images.
     void showLoadedLayers(DrawingSnapshot design);
     DrawingSnapshot snapshotOfDrawing() const;
-    // Writes complete before they answer; false leaves the old folder as it was.
+    // Saves write off the user-interface thread from a snapshot of now, after every write queued
+    // before them; `done` gets the result on the user-interface thread once the files are on disk.
+    // Meanwhile a notice with a spinner shows and changes to the design are refused (they would
+    // not be in the saved design, which is opened again afterwards).
+    void startSave(std::function<void(bool)> done);
+    inline static const QString kSavingNotice = "Saving…";
+    bool isSaving() const { return saving_; }
+    // Runs queued work, input excepted, until a running save has finished.
+    void waitForRunningSave();
+    // Writes complete before they answer (the window keeps painting meanwhile); false leaves the
+    // old folder as it was.
     bool saveCurrentDrawing();
     bool saveDrawingToDirectorySaveFlatCopy(const QString& folder, bool saveFlatCopy);
     bool saveFlatDrawing(const QString& path);
@@ -418,6 +429,7 @@ private:
     void showExportResult(const QString& path);
     void exportToFile(const Image& image, const char* format, const QString& proposedName);
 
+    bool saving_ = false;           // a save is writing in the background
     bool listRefused_ = false;      // the opened folder's layer list is there but was refused
     bool ignoringSequence_ = false; // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence

@@ -155,8 +155,41 @@ DrawingSnapshot WBDrawingViewController::snapshotOfDrawing() const {
     return DrawingSnapshot::of(layers, drawingTitle);
 }
 
+void WBDrawingViewController::startSave(std::function<void(bool)> done) {
+    const QString folder = photoDirectory();
+    if (folder.isEmpty()) {
+        done(false);
+        return;
+    }
+    saving_ = true;
+    Dialogs::shared().showHud(kSavingNotice, true);
+    // Undo steps live inside the design's folder and the auto-save may be writing: the queue runs
+    // the save after them, and nothing queued later touches the folder while it is moved aside.
+    // The snapshot shares pixels with the layers, so taking it costs no copy.
+    auto written = std::make_shared<bool>(false);
+    auto finish = whileAlive([this, written, done = std::move(done)] {
+        saving_ = false;
+        Dialogs::shared().hideHud();
+        done(*written);
+    });
+    FolderWriteQueue::post([folder, design = snapshotOfDrawing(), geometry = flattenGeometry(), written,
+                            finish = std::move(finish)] {
+        *written = DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
+        MainQueue::post(finish);
+    });
+}
+
+void WBDrawingViewController::waitForRunningSave() {
+    while (saving_)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
 bool WBDrawingViewController::saveCurrentDrawing() {
-    return saveDrawingToDirectorySaveFlatCopy(photoDirectory(), true);
+    auto result = std::make_shared<std::optional<bool>>();
+    startSave([result](bool ok) { *result = ok; });
+    while (!result->has_value())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return **result;
 }
 
 bool WBDrawingViewController::saveDrawingToDirectorySaveFlatCopy(const QString& folder, bool saveFlatCopy) {
@@ -228,17 +261,19 @@ void WBDrawingViewController::saveDrawingTapped() {
     // A fill still computing would be missing from the saved design.
     if (refuseWhileFilling())
         return;
-    if (!saveCurrentDrawing()) {
-        // The canvas stays open with the user's work instead of reporting a save that did not happen.
-        Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
-        return;
-    }
-    everSaved = true;
-    changedSinceSaved = false;
-    if (delegate)
-        delegate->viewControllerDidSaveDrawing(this);
-    Scheduler::shared().after(kTeardownAfterSave, whileAlive([this] { clearCacheTemp(); }));
-    deleteAutoSave();
+    startSave([this](bool ok) {
+        if (!ok) {
+            // The canvas stays open with the user's work instead of reporting a save that did not happen.
+            Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
+            return;
+        }
+        everSaved = true;
+        changedSinceSaved = false;
+        if (delegate)
+            delegate->viewControllerDidSaveDrawing(this);
+        Scheduler::shared().after(kTeardownAfterSave, whileAlive([this] { clearCacheTemp(); }));
+        deleteAutoSave();
+    });
 }
 
 void WBDrawingViewController::cancelDrawingTapped() {
@@ -295,6 +330,7 @@ void WBDrawingViewController::waitForRunningFill() {
 
 bool WBDrawingViewController::saveBeforeClosing() {
     waitForRunningFill();
+    waitForRunningSave();
     if (isResizeModeOn())
         resizeTapped(); // the moved layer is written back (and recorded) before it is saved
     if (!saveCurrentDrawing()) {
@@ -309,6 +345,7 @@ bool WBDrawingViewController::saveBeforeClosing() {
 
 void WBDrawingViewController::discardBeforeClosing() {
     waitForRunningFill();
+    waitForRunningSave();
     if (isNewDrawing && !everSaved)
         deleteCurrentDrawing();
     else

@@ -91,6 +91,10 @@ bool WBDrawingViewController::isFilling() const {
 }
 
 bool WBDrawingViewController::refuseWhileFilling() const {
+    if (isSaving()) {
+        Dialogs::shared().showHud(kSavingNotice, true);
+        return true;
+    }
     if (!isFilling())
         return false;
     Dialogs::shared().showHud(WBFillTool::kFillingNotice, true);

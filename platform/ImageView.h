@@ -14,6 +14,8 @@ public:
     // imageChanged() after writing.
     Image& mutableImage() { return image_; }
     void imageChanged() { setNeedsDisplay(); }
+    // Only `area` (in the view's points) was written.
+    void imageChanged(const QRectF& area) { setNeedsDisplayInRect(area); }
 
     void drawContent(QPainter& painter) const override;
 

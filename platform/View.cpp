@@ -26,17 +26,17 @@ void View::setFrame(const QRectF& frame) {
             if (c->resizes_)
                 c->setFrame(QRectF(c->frame().topLeft(), size_));
     }
-    setNeedsDisplay();
+    setNeedsDisplayEverywhere();
 }
 
 void View::setCenter(QPointF center) {
     center_ = center;
-    setNeedsDisplay();
+    setNeedsDisplayEverywhere();
 }
 
 void View::setTransform(const QTransform& t) {
     transform_ = t;
-    setNeedsDisplay();
+    setNeedsDisplayEverywhere();
 }
 
 void View::setHidden(bool hidden) {
@@ -65,7 +65,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     index = std::min(index, children_.size());
     view->parent_ = this;
     children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(view));
-    setNeedsDisplay();
+    setNeedsDisplayEverywhere();
 }
 
 void View::removeFromSuperview() {
@@ -78,14 +78,14 @@ void View::removeFromSuperview() {
     if (it != p->children_.end())
         p->children_.erase(it);
     parent_ = nullptr;
-    p->setNeedsDisplay();
+    p->setNeedsDisplayEverywhere();
 }
 
 void View::removeAllSubviews() {
     for (auto& c : children_)
         c->parent_ = nullptr;
     children_.clear();
-    setNeedsDisplay();
+    setNeedsDisplayEverywhere();
 }
 
 View* View::viewWithTag(int tag) {
@@ -145,6 +145,10 @@ void View::renderContentAndSubviews(QPainter& painter) const {
     if (!pattern_.isNull())
         painter.fillRect(bounds(), QBrush(pattern_));
     drawContent(painter);
+    renderSubviews(painter);
+}
+
+void View::renderSubviews(QPainter& painter) const {
     for (const auto& c : children_)
         c->renderTree(painter);
 }
@@ -160,9 +164,31 @@ void View::renderTree(QPainter& painter) const {
 }
 
 void View::setNeedsDisplay() {
-    for (View* v = this; v; v = v->parent_)
+    const QRectF all = bounds();
+    notify(&all);
+}
+
+void View::setNeedsDisplayInRect(const QRectF& local) {
+    const QRectF area = local.intersected(bounds());
+    if (!area.isEmpty())
+        notify(&area);
+}
+
+void View::setNeedsDisplayEverywhere() {
+    notify(nullptr);
+}
+
+void View::notify(const QRectF* local) {
+    QRectF area = local ? *local : QRectF();
+    const View* child = nullptr;
+    for (View* v = this; v; v = v->parent_) {
+        v->contentDidChange(child);
         if (v->displayHook_) {
-            v->displayHook_();
+            v->displayHook_(area);
             return;
         }
+        if (local)
+            area = v->toParent().mapRect(area);
+        child = v;
+    }
 }

@@ -66,9 +66,18 @@ public:
     // snapshot of the view itself, ignoring its own hidden flag and alpha).
     void renderContentAndSubviews(QPainter& painter) const;
 
-    // Something visible changed; the root's display hook is told.
+    // Something visible changed; the display hook of the nearest view that has one (the root) is
+    // told which part, in that view's coordinates (an empty rectangle: all of it).
     void setNeedsDisplay();
-    void setDisplayHook(std::function<void()> hook) { displayHook_ = std::move(hook); }
+    void setNeedsDisplayInRect(const QRectF& local);
+    void setDisplayHook(std::function<void(const QRectF&)> hook) { displayHook_ = std::move(hook); }
+
+protected:
+    // Draws the visible subviews, back-most first.
+    virtual void renderSubviews(QPainter& painter) const;
+    // Told on the way to the display hook: `child` is the subview the change came through, null
+    // when this view itself changed (its subviews, geometry or content).
+    virtual void contentDidChange(const View* child) { (void)child; }
 
 private:
     QPointF center_;
@@ -82,5 +91,8 @@ private:
     QImage pattern_;
     View* parent_ = nullptr;
     std::vector<std::shared_ptr<View>> children_;
-    std::function<void()> displayHook_;
+    // Geometry or subviews changed: the old place needs drawing too, so all of it is marked.
+    void setNeedsDisplayEverywhere();
+    void notify(const QRectF* local);
+    std::function<void(const QRectF&)> displayHook_;
 };

@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libplist-dev libopencv-imgproc-dev
+  libplist-dev libopencv-imgproc-dev libdeflate-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
   poppler-utils
   libgeonames-dev libnetcdf-dev gmt-dcw gmt-gshhg-low
+  qt6-multimedia-dev ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

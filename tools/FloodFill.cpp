@@ -81,26 +81,54 @@ void walkRegion(const QImage& image, QPoint seed, BitRows& open, BitRows& region
             rowReady[size_t(y)] = 1;
         }
     };
-    std::vector<QPoint> pending{seed};
+    // A run joins the region the moment it is found, so each is taken once and
+    // never looked up again; the stack holds runs whose neighbours are unseen.
+    struct Run {
+        int y, x0, x1;
+    };
+    auto take = [&](int y, int x) {
+        const Run run{y, open.runStart(x, y), open.runEnd(x, y)};
+        open.clear(y, run.x0, run.x1);
+        region.set(y, run.x0, run.x1);
+        return run;
+    };
+    prepareRow(seed.y());
+    std::vector<Run> pending{take(seed.y(), seed.x())};
     while (!pending.empty()) {
-        const int x = pending.back().x(), y = pending.back().y();
+        const Run run = pending.back();
         pending.pop_back();
-        prepareRow(y);
-        if (!open.test(x, y))
-            continue; // joined along another path meanwhile
-        const int x0 = open.runStart(x, y), x1 = open.runEnd(x, y);
-        open.clear(y, x0, x1);
-        region.set(y, x0, x1);
-        // Only pixels straight above or below the span touch it: corners do not connect.
-        for (const int ny : {y - 1, y + 1}) {
+        // Only pixels straight above or below the run touch it: corners do not connect.
+        for (const int ny : {run.y - 1, run.y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
             prepareRow(ny);
-            for (int nx = open.nextSet(ny, x0, x1); nx <= x1;
-                 nx = open.nextSet(ny, open.runEnd(nx, ny) + 1, x1))
-                pending.push_back(QPoint(nx, ny));
+            for (int nx = open.nextSet(ny, run.x0, run.x1); nx <= run.x1;) {
+                const Run found = take(ny, nx);
+                pending.push_back(found);
+                nx = open.nextSet(ny, found.x1 + 1, run.x1);
+            }
         }
     }
+}
+
+// Pixels with an alpha of 1..100 are the only ones the blend mixes.
+inline bool isFaint(QRgb pixel) {
+    return unsigned(qAlpha(pixel)) - 1u < unsigned(FloodFill::kOpaqueThreshold - 1);
+}
+
+// Stage 4 over one run of region pixels. Most runs hold no faint pixel and
+// become the replacement whole; the test and the fill are plain loops without
+// branches, which the compiler turns into vector code.
+void blendSpan(const QRgb* src, QRgb* dst, int n, QRgb replacement) {
+    unsigned faint = 0;
+    for (int i = 0; i < n; ++i)
+        faint |= unsigned(isFaint(src[i]));
+    if (!faint) {
+        std::fill(dst, dst + n, replacement);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        dst[i] = blend(src[i], replacement);
 }
 
 // Stage 4: the new image is the old one with every region pixel blended
@@ -111,7 +139,8 @@ QImage blendRegion(const QImage& image, const BitRows& region, const std::vector
     if (out.isNull())
         return out;
     out.setDevicePixelRatio(image.devicePixelRatio());
-    const size_t rowBytes = size_t(image.width()) * 4;
+    const int w = image.width();
+    const size_t rowBytes = size_t(w) * 4;
     count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -119,13 +148,12 @@ QImage blendRegion(const QImage& image, const BitRows& region, const std::vector
         std::memcpy(dst, src, rowBytes);
         if (!rowReady[size_t(y)])
             continue;
-        const std::uint64_t* bits = region.row(y);
-        for (int i = 0; i < region.words(); ++i)
-            for (std::uint64_t b = bits[i]; b; b &= b - 1) {
-                const int x = i * 64 + std::countr_zero(b);
-                dst[x] = blend(src[x], replacement);
-                ++count;
-            }
+        for (int x0 = region.nextSet(y, 0, w - 1); x0 < w; x0 = region.nextSet(y, x0, w - 1)) {
+            const int x1 = region.runEnd(x0, y);
+            blendSpan(src + x0, dst + x0, x1 - x0 + 1, replacement);
+            count += x1 - x0 + 1;
+            x0 = x1 + 1;
+        }
     }
     return out;
 }

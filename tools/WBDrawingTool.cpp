@@ -98,6 +98,7 @@ void WBDrawingTool::restoreSnapshot() {
         else
             std::memset(d, 0, size_t(r.width()) * 4);
     }
+    const double scale = dst.devicePixelRatio();
     if (!src.isNull() && !sameGeometry) {
         // A snapshot of another size or scale (an old layer image): draw it.
         QPainter p(&dst);
@@ -106,7 +107,7 @@ void WBDrawingTool::restoreSnapshot() {
             QRectF(r.topLeft() / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
         p.drawImage(drawingImageView->bounds(), src);
     }
-    drawingImageView->imageChanged();
+    drawingImageView->imageChanged(QRectF(r.topLeft() / scale, QSizeF(r.size()) / scale));
 }
 
 void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function<void(QPainter&)>& draw) {
@@ -115,6 +116,7 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
     Image& work = drawingImageView->mutableImage();
     const double scale = Screen::mainScale();
     const QSizeF size = drawingImageView->bounds().size();
+    bool everythingChanged = false;
     if (work.isNull() || work.pixelSize() != pixelSizeFor(size, scale)) {
         // Re-render at the screen's scale and the view's size.
         Image fresh = Image::blank(size, scale);
@@ -127,6 +129,7 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
         }
         work = std::move(fresh);
         markAllChanged();
+        everythingChanged = true;
     }
     snapshotIsWorking_ = false; // the first write detaches from the snapshot
     {
@@ -139,7 +142,10 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
     const QRectF clipped = area.intersected(drawingImageView->bounds());
     changedSinceRestore_ = changedSinceRestore_.united(clipped);
     strokeArea_ = strokeArea_.united(clipped);
-    drawingImageView->imageChanged();
+    if (everythingChanged)
+        drawingImageView->imageChanged();
+    else
+        drawingImageView->imageChanged(clipped);
 }
 
 void WBDrawingTool::takeSnapshotOfDrawingImage() {

@@ -3,8 +3,10 @@
 #include "canvas/model/LayerListArchive.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Log.h"
+#include "platform/PngEncoder.h"
 #include "platform/Uuid.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -368,34 +370,57 @@ bool commitAtomically(QSaveFile& f, const QString& path) {
 }
 } // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (writeMustFail(path))
-        return false;
+namespace {
+// The bytes go out unbuffered and every write is checked: a buffered file can
+// report a write cut short by a full disk only at commit, or not at all, and
+// the truncated file would be renamed over the good one.
+bool writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        const QString why =
+            f.error() != QFileDevice::NoError ? f.errorString() : QString("no space left on device");
+        Log::write(QString("could not write \"%1\": %2").arg(path, why));
+        f.cancelWriting();
         return false;
     }
     return commitAtomically(f, path);
 }
 
+QByteArray encodeImage(const Image& image, const char* format) {
+    if (qstrcmp(format, "png") == 0)
+        return PngEncoder::encode(image.qimage());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "jpeg") == 0)
+        writer.setQuality(100);
+    if (!writer.write(image.qimage()))
+        return {};
+    return bytes;
+}
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (writeMustFail(path))
+        return false;
+    return writeWhole(path, bytes);
+}
+
 bool writeImageAtomically(const QString& path, const Image& image, const char* format) {
     if (image.isNull() || writeMustFail(path))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        Log::write(QString("could not write \"%1\": %2").arg(path, f.errorString()));
+    // Encoded in memory first: nothing reaches the disk unless the whole picture could be made.
+    const QByteArray bytes = encodeImage(image, format);
+    if (bytes.isEmpty()) {
+        Log::write(QString("could not encode \"%1\"").arg(path));
         return false;
     }
-    QImageWriter writer(&f, format);
-    if (qstrcmp(format, "jpeg") == 0)
-        writer.setQuality(100);
-    if (!writer.write(image.qimage())) {
-        Log::write(QString("could not encode \"%1\": %2").arg(path, writer.errorString()));
-        f.cancelWriting();
-        return false;
-    }
-    return commitAtomically(f, path);
+    return writeWhole(path, bytes);
 }
 
 bool removeFolder(const QString& folder) {

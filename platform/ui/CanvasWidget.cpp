@@ -7,6 +7,7 @@
 #include <QtGui/QTabletEvent>
 #include <QtGui/QTouchEvent>
 #include <QtGui/QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
@@ -14,6 +15,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { drawPendingFrame(); });
     checker_ = QImage(16, 16, QImage::Format_RGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -25,7 +28,7 @@ void CanvasWidget::setRootView(std::shared_ptr<View> root) {
         root_->setDisplayHook(nullptr);
     root_ = std::move(root);
     if (root_)
-        root_->setDisplayHook([this] { update(); });
+        root_->setDisplayHook([this](const QRectF& area) { displayChanged(area); });
     update();
 }
 
@@ -34,7 +37,9 @@ QTransform CanvasWidget::rootToWidget() const {
         return {};
     const QSizeF s = root_->bounds().size();
     const double k = std::min(width() / s.width(), height() / s.height());
-    const double ox = (width() - s.width() * k) / 2, oy = (height() - s.height() * k) / 2;
+    // Whole pixels at the edge keep the design's pixel grid on the screen's, so thin lines stay sharp.
+    const double ox = std::round((width() - s.width() * k) / 2),
+                 oy = std::round((height() - s.height() * k) / 2);
     return QTransform(k, 0, 0, k, ox, oy);
 }
 
@@ -42,8 +47,37 @@ QPointF CanvasWidget::widgetToRoot(QPointF p) const {
     return rootToWidget().inverted().map(p);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::displayChanged(const QRectF& rootArea) {
+    if (!partial_ || rootArea.isEmpty())
+        pending_ = QRegion(rect());
+    else // two pixels more for the smoothing of the scaled layers
+        pending_ += rootToWidget().mapRect(rootArea).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    if (frameTimer_.isActive())
+        return;
+    const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : kFrameMilliseconds;
+    frameTimer_.start(int(std::max<qint64>(0, kFrameMilliseconds - since)));
+}
+
+void CanvasWidget::drawPendingFrame() {
+    if (pending_.isEmpty())
+        return;
+    update(pending_);
+    pending_ = QRegion();
+}
+
+void CanvasWidget::paintPendingNow() {
+    frameTimer_.stop();
+    if (pending_.isEmpty())
+        return;
+    repaint(pending_);
+    pending_ = QRegion();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    sinceFrame_.restart();
     QPainter p(this);
+    // Views draw only what lies in the region (the layer stack asks the painter for it).
+    p.setClipRegion(event->region());
     p.fillRect(rect(), QColor(40, 40, 40));
     if (!root_)
         return;

@@ -2,6 +2,9 @@
 #include "platform/Touch.h"
 #include "platform/View.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 #include <memory>
 
@@ -22,6 +25,14 @@ public:
     QTransform rootToWidget() const;
     QPointF widgetToRoot(QPointF p) const;
 
+    // What the views report as changed is collected and drawn once per frame, only there; every
+    // input event still reaches the responder as it arrives.
+    static constexpr int kFrameMilliseconds = 16;
+    // Draws what changed since the last frame now, without waiting for the frame.
+    void paintPendingNow();
+    // Off: any change redraws the whole widget (the benchmarks' baseline).
+    void setPartialRepaint(bool on) { partial_ = on; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,7 +47,14 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void deliver(Phase phase, QPointF widgetPos, double pressure);
 
+    void displayChanged(const QRectF& rootArea);
+    void drawPendingFrame();
+
     std::shared_ptr<View> root_;
+    QRegion pending_;
+    QTimer frameTimer_;
+    QElapsedTimer sinceFrame_;
+    bool partial_ = true;
     bool gesturing() const { return gestures_ && gestures_->gesturesActive(); }
     void panTo(QPointF widgetPos, bool ended);
 

@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // Closing the window or starting a new design through the real window, with a scripted answer to
@@ -79,7 +80,12 @@ TEST(CanvasWindowClosing, AsksOnlyWhenThereIsSomethingToLose) {
             MainQueue::drain();
             EXPECT_EQ(questionsAsked(*dialogs), k.answer.isEmpty() ? 0 : 1);
             if (!k.answer.isEmpty()) {
-                EXPECT_EQ(dialogs->shown().back().buttons, QStringList({"Save", "Discard", "Cancel"}));
+                // After the question a save shows its progress notice, so look the question up.
+                const auto question =
+                    std::find_if(dialogs->shown().begin(), dialogs->shown().end(),
+                                 [](const auto& shown) { return shown.title == kQuestion; });
+                ASSERT_NE(question, dialogs->shown().end());
+                EXPECT_EQ(question->buttons, QStringList({"Save", "Discard", "Cancel"}));
             }
             if (k.viaNewDesign) {
                 EXPECT_TRUE(window.isVisible());

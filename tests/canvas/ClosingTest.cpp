@@ -40,11 +40,13 @@ TEST(Closing, ChangedSinceOpenedOrSaved) {
          [](WBDrawingViewController& c) {
              stroke(c, 300);
              c.saveDrawingTapped();
+             MainQueue::drain(); // the save finishes in the background
          },
          false},
         {"saved, then another stroke", false,
          [](WBDrawingViewController& c) {
              c.saveDrawingTapped();
+             MainQueue::drain(); // a stroke while the save writes would be refused
              stroke(c, 300);
          },
          true},

@@ -6,10 +6,15 @@
 #include "tests/canvas/StorageFixtures.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QtEndian>
 #include <QtGui/QImageWriter>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
 
 using namespace storage_fixtures;
 
@@ -280,4 +285,61 @@ TEST(DrawingFolder, UnchangedPicturesAreReusedExactly) {
     EXPECT_TRUE(
         std::filesystem::equivalent((base + "1" + kept).toStdString(), (base + "0" + kept).toStdString()));
     EXPECT_TRUE(sameDesign(DrawingFolder::read(base + "1").design, next));
+}
+
+// The process may only write files up to a size, so a write past it fails as on a full disk
+// (the kernel answers EFBIG; the signal it would also send is ignored meanwhile).
+namespace {
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
+} // namespace
+
+TEST(DrawingFolder, AWriteCutShortByAFullDiskKeepsTheOldFileAndReportsFailure) {
+    TestEnv env;
+    const QString dir = DrawingFolder::drawingsDirectory();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + "/picture.png";
+    ASSERT_TRUE(DrawingFolder::writeFileAtomically(path, "the old picture"));
+    // Noise compresses badly: either encoding is far larger than the limit.
+    QImage noisy(400, 400, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 rng(11);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, rng() | 0xff000000u);
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } writes[] = {
+        {"png", [&] { return DrawingFolder::writeImageAtomically(path, Image(noisy), "png"); }},
+        {"jpeg", [&] { return DrawingFolder::writeImageAtomically(path, Image(noisy), "jpeg"); }},
+        {"bytes", [&] { return DrawingFolder::writeFileAtomically(path, QByteArray(300'000, 'x')); }},
+    };
+    for (const auto& w : writes) {
+        bool written = true;
+        {
+            FileSizeLimit limit(32 * 1024);
+            written = w.write();
+        }
+        EXPECT_FALSE(written) << w.what;
+        EXPECT_EQ(fileBytes(path), "the old picture") << w.what;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"picture.png"})
+            << w.what << ": a temporary file was left";
+    }
+    ASSERT_TRUE(DrawingFolder::writeImageAtomically(path, Image(noisy), "png")); // without the limit it fits
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied), noisy);
 }

@@ -84,6 +84,7 @@ TEST(FillWait, CommandsAreRefusedWhileAFillComputes) {
         EXPECT_TRUE(QFileInfo::exists(c->photoDirectory() + "/layers.txt"));
         if (command == "save") {
             c->saveDrawingTapped();
+            MainQueue::drain(); // the save writes in the background
             EXPECT_EQ(reports.calls, QStringList("save"));
             const DrawingFolder::ReadResult saved = DrawingFolder::read(c->photoDirectory());
             ASSERT_TRUE(saved.ok);

@@ -145,6 +145,8 @@ TEST(StorageFlow, SavingWritesTheDesignReportsAndTearsDownLater) {
     c->autoSaveCurrentDrawing();
 
     c->saveDrawingTapped();
+    EXPECT_TRUE(reports.calls.isEmpty()) << "reported before the files are on disk";
+    MainQueue::drain();
     EXPECT_EQ(reports.calls, QStringList({"save"}));
     const QString f = folder();
     QStringList expected = {"flat.png", "layers.txt", "title.txt"};
@@ -182,6 +184,7 @@ TEST(StorageFlow, AFailedSaveKeepsTheCanvasOpenAndTheOldDesign) {
     stroke(*c, 300);
 
     c->saveDrawingTapped();
+    MainQueue::drain();
     EXPECT_TRUE(reports.calls.isEmpty());
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().title, "The drawing could not be saved");
@@ -329,4 +332,37 @@ TEST(StorageFlow, ADesignOverTheLayerLimitIsRefusedWholeAndNeverSavedBack) {
     MainQueue::drain();
     EXPECT_EQ(fileBytes(folder() + "/layers.txt"), list);
     EXPECT_TRUE(QFileInfo::exists(folder() + '/' + designA().layers[0]->layerID + ".png"));
+}
+
+TEST(StorageFlow, ChangesWaitForASaveThatIsWritingAndTheNoticeTellsWhy) {
+    TestEnv env;
+    ScriptedDialogs& dialogs = scriptedDialogs();
+    ASSERT_TRUE(DrawingFolder::write(folder(), designB(), Image()));
+    auto c = openCanvas(kId);
+    Reports reports;
+    c->delegate = &reports;
+    stroke(*c, 300);
+    MainQueue::drain();
+    const DrawingSnapshot before = c->snapshotOfDrawing();
+    const int pushes = c->undoPushCount;
+
+    c->saveDrawingTapped();
+    EXPECT_TRUE(c->isSaving());
+    EXPECT_TRUE(dialogs.hudVisible());
+    EXPECT_EQ(dialogs.hudText(), WBDrawingViewController::kSavingNotice);
+    stroke(*c, 420);
+    c->undoActionTapped();
+    c->addLayerTapped();
+    c->saveDrawingTapped(); // a second save waits too: the first one's result is what the user gets
+    EXPECT_EQ(c->undoPushCount, pushes) << "a change went through while the save was writing";
+    EXPECT_TRUE(sameDesign(c->snapshotOfDrawing(), before));
+    EXPECT_EQ(dialogs.hudText(), WBDrawingViewController::kSavingNotice);
+
+    MainQueue::drain();
+    EXPECT_FALSE(c->isSaving());
+    EXPECT_EQ(reports.calls, QStringList({"save"}));
+    EXPECT_FALSE(dialogs.hudVisible());
+    EXPECT_TRUE(sameDesign(DrawingFolder::read(folder()).design, before));
+    stroke(*c, 420); // and once it is on disk, drawing goes on
+    EXPECT_EQ(c->undoPushCount, pushes + 1);
 }
