@@ -3,10 +3,29 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
+
+#ifdef POSTERLY_HAS_MULTIMEDIA
+#include <QtMultimedia/QMediaPlayer>
+#include <QtMultimedia/QVideoFrame>
+#include <QtMultimedia/QVideoSink>
+#endif
+
 namespace {
 const QString kWrongName = "Wrong video name format";
 const QString kInvalidVideo = "Invalid Video";
 } // namespace
+
+struct WBBackgroundVideo::Player {
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    QMediaPlayer player; // no audio output: the film is muted
+    QVideoSink sink;
+#endif
+    QImage frame;
+    bool failed = false;
+};
 
 WBBackgroundVideo::WBBackgroundVideo(QWidget* viewController, const QString& videoName)
     : viewController_(viewController) {
@@ -21,24 +40,88 @@ WBBackgroundVideo::WBBackgroundVideo(QWidget* viewController, const QString& vid
         return;
     }
     videoURL = QUrl::fromLocalFile(path);
-    // Playback needs the multimedia module, which this build does not carry yet.
-    hasPlayer_ = false;
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    player_ = std::make_unique<Player>();
+    player_->player.setSource(videoURL);
+#endif
 }
 
-WBBackgroundVideo::~WBBackgroundVideo() = default;
+WBBackgroundVideo::~WBBackgroundVideo() {
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_) {
+        QObject::disconnect(&player_->player, nullptr, nullptr, nullptr);
+        QObject::disconnect(&player_->sink, nullptr, nullptr, nullptr);
+        player_->player.stop();
+        player_->player.setVideoSink(nullptr);
+    }
+#endif
+}
+
+bool WBBackgroundVideo::hasPlayer() const {
+    return player_ && !player_->failed;
+}
 
 void WBBackgroundVideo::setUpBackground() {
-    if (!hasPlayer_)
+    if (!player_)
         return;
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    Player* p = player_.get();
+    QWidget* screen = viewController_;
+    p->player.setVideoSink(&p->sink);
+    QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, screen, [p, screen](const QVideoFrame& frame) {
+        p->frame = frame.toImage();
+        screen->update();
+    });
+    // At the end the film starts over (no pause, no advance).
+    QObject::connect(&p->player, &QMediaPlayer::mediaStatusChanged, screen,
+                     [this](QMediaPlayer::MediaStatus s) {
+                         if (s == QMediaPlayer::EndOfMedia)
+                             loopVideo();
+                     });
+    QObject::connect(&p->player, &QMediaPlayer::errorOccurred, screen,
+                     [p, screen](QMediaPlayer::Error, const QString& why) {
+                         Log::write(why);
+                         p->failed = true;
+                         p->frame = QImage();
+                         screen->update();
+                     });
+#endif
     play();
 }
 
 void WBBackgroundVideo::loopVideo() {
-    play();
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_) {
+        player_->player.setPosition(0);
+        player_->player.play();
+    }
+#endif
 }
 
-void WBBackgroundVideo::play() {}
+void WBBackgroundVideo::play() {
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_)
+        player_->player.play();
+#endif
+}
 
-void WBBackgroundVideo::pause() {}
+void WBBackgroundVideo::pause() {
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_)
+        player_->player.pause();
+#endif
+}
 
-void WBBackgroundVideo::paintFrame(QPainter&, const QRectF&) const {}
+void WBBackgroundVideo::paintFrame(QPainter& painter, const QRectF& target) const {
+    if (!player_ || player_->failed || player_->frame.isNull())
+        return;
+    const QImage& f = player_->frame;
+    // Aspect fill: the film covers the whole screen, cropped at the sides or top and bottom.
+    const QSizeF fill = QSizeF(f.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF at(target.x() + (target.width() - fill.width()) / 2,
+                    target.y() + (target.height() - fill.height()) / 2, fill.width(), fill.height());
+    painter.save();
+    painter.setClipRect(target);
+    painter.drawImage(at, f);
+    painter.restore();
+}

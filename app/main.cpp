@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     const CommandLine::Parsed command = CommandLine::run(argc, argv);
     if (command.exitCode)
         return *command.exitCode;
+    // The welcome film decodes with the FFmpeg libraries the film was made with.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");

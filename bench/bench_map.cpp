@@ -48,7 +48,8 @@ void BM_MapPan_Whole(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const double d = 0.01 * std::sin(++i * 0.1);
-        const QRectF region = Mercator::regionRect(kLat + d, kLon + d, kSpan, kSpan * kView.width() / kView.height());
+        const QRectF region =
+            Mercator::regionRect(kLat + d, kLon + d, kSpan, kSpan * kView.width() / kView.height());
         QImage frame = renderer()->render(region, kView, MapStyle::Standard);
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -86,8 +87,11 @@ int main(int argc, char** argv) {
     const auto* whole = reporter.find("BM_MapPan_Whole");
     if (ours && whole && ours->GetAdjustedRealTime() > 0) {
         const double ratio = whole->GetAdjustedRealTime() / ours->GetAdjustedRealTime();
-        std::fprintf(stderr, "bench_map: whole view %.2f ms, from cached tiles %.2f ms per pan frame: %.1fx; target at least 10x%s\n",
-                     whole->GetAdjustedRealTime(), ours->GetAdjustedRealTime(), ratio, ratio < 10 ? ": BELOW TARGET" : "");
+        std::fprintf(stderr,
+                     "bench_map: whole view %.2f ms, from cached tiles %.2f ms per pan frame: %.1fx; target "
+                     "at least 10x%s\n",
+                     whole->GetAdjustedRealTime(), ours->GetAdjustedRealTime(), ratio,
+                     ratio < 10 ? ": BELOW TARGET" : "");
     }
     return 0;
 }

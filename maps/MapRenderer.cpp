@@ -139,6 +139,7 @@ void MapRenderer::drawLand(QPainter& p, const QRectF& world, double ppu, MapStyl
         drawLines(p, world_->lakeShores(), world, ppu, 9);
     if (world_->polarCapTop() > 0 && world.bottom() > world_->polarCapTop()) {
         p.setPen(Qt::NoPen);
+        p.setBrush(style == MapStyle::Standard ? kLand : QColor(Qt::white));
         // a little higher, over the straight coast line the clipped ice sheet ends with
         const double top = world_->polarCapTop() - 2.5 / ppu;
         p.drawRect(QRectF(world.left() - 1, top, world.width() + 2, 2));
@@ -147,8 +148,9 @@ void MapRenderer::drawLand(QPainter& p, const QRectF& world, double ppu, MapStyl
 
 void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const {
     const double sx = world.width() / image.width(), sy = world.height() / image.height();
-    // texture scale: features of about 30 km, finer detail as one zooms in
-    const double f = 1400.0;
+    // texture scale: features of about 30 km close in; far out never finer than a few pixels,
+    // which would read as grain
+    const double f = std::min(1400.0, 0.2 / sx);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         const double wy = world.top() + (y + 0.5) * sy;

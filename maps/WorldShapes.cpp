@@ -86,18 +86,34 @@ void WorldShapes::addCountries(const QString& path) {
             continue;
         if (code == "AQ")
             polarCapTop_ = Mercator::project(*latMin, 0).y();
-        QPolygonF ring;
+        // Longitudes run 0..360 here: a ring east of 180° is moved a world to the west, and one
+        // across 180° is kept twice, so both halves show where the map wraps.
+        std::vector<QPointF> ring; // (longitude, latitude)
         auto flush = [&] {
-            if (ring.size() >= 3)
-                countries_.push_back(makeShape(std::move(ring), 0));
-            ring = {};
+            if (ring.size() >= 3) {
+                double east = -1e9, west = 1e9;
+                for (const QPointF& p : ring) {
+                    east = std::max(east, p.x());
+                    west = std::min(west, p.x());
+                }
+                for (const double shift : {0.0, -360.0}) {
+                    if ((shift == 0 && west >= 180) || (shift != 0 && east <= 180))
+                        continue;
+                    QPolygonF projected;
+                    projected.reserve(qsizetype(ring.size()));
+                    for (const QPointF& p : ring)
+                        projected << Mercator::project(p.y(), p.x() + shift);
+                    countries_.push_back(makeShape(std::move(projected), 0));
+                }
+            }
+            ring.clear();
         };
         for (std::size_t i = 0; i < lon.size(); ++i) {
             if (lon[i] == kRingBreak || lat[i] == kRingBreak) {
                 flush();
                 continue;
             }
-            ring << Mercator::project(*latMin + lat[i] / *latScale, *lonMin + lon[i] / *lonScale);
+            ring.emplace_back(*lonMin + lon[i] / *lonScale, *latMin + lat[i] / *latScale);
         }
         flush();
     }

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
   poppler-utils
   libgeonames-dev libnetcdf-dev gmt-dcw gmt-gshhg-low
+  qt6-multimedia-dev ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include "resources/generator/StickerArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
+#include "resources/generator/WelcomeFilm.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: posterly_resgen <output folder>\n");
         return 2;
     }
+    // posterly_resgen --film-frames <folder>: the welcome film's frames, for ffmpeg.
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == "--film-frames")
+        return WelcomeFilm::writeFrames(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "posterly_resgen: cannot create %s\n", argv[1]);

@@ -1,3 +1,4 @@
+#include "app/WBBackgroundVideo.h"
 #include "app/WBDrawingsViewController.h"
 #include "app/shell/Thumbnails.h"
 #include "layers_io/DesktopServices.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtGui/QImageWriter>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -263,4 +265,28 @@ TEST(GalleryScreen, CarouselTakesDragWheelTrackpadAndKeys) {
     g->openCanvas = [&](const QString& id) { opened = id; };
     QTest::keyClick(&deck, Qt::Key_Return);
     EXPECT_EQ(opened, g->model().drawingIDForItem(4));
+}
+
+TEST(WelcomeVideo, NamesAreCheckedAndAMissingFilmIsLogged) {
+    TestEnv env;
+    QWidget screen;
+    const struct {
+        const char* name;
+        const char* line;
+    } rows[] = {{"video", "Wrong video name format"},
+                {"my.video.mp4", "Wrong video name format"},
+                {"missing.mp4", "Invalid Video"}};
+    for (const auto& r : rows) {
+        LogCapture log;
+        WBBackgroundVideo video(&screen, r.name);
+        video.setUpBackground(); // nothing to play: the screen keeps its backdrop
+        EXPECT_TRUE(log.contains(r.line)) << r.name;
+        EXPECT_FALSE(video.hasPlayer()) << r.name;
+        QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::red);
+        QPainter p(&canvas);
+        video.paintFrame(p, QRectF(0, 0, 10, 10));
+        p.end();
+        EXPECT_EQ(canvas.pixel(5, 5), QColor(Qt::red).rgba());
+    }
 }
