@@ -171,13 +171,13 @@ void PXTextTool::setMenu() {
     const auto row = EditorLayout::textStrip(EditorDevice::current());
     double x = row.startX;
     int tag = 0;
-    for (const CellSpec& spec : kCells) {
+    for (const CellSpec& entry : kCells) {
         auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()),
                                            menuScroll_->content());
         cell->setProperty("tag", tag++);
-        cell->setTitle(PXImageEditorTheme::bundleLocalizedStringWithDefault(spec.key, spec.title));
-        if (spec.icon)
-            cell->setIconImage(PXImageEditorTheme::imageNamedImage("PXTextTool", spec.icon));
+        cell->setTitle(PXImageEditorTheme::bundleLocalizedStringWithDefault(entry.key, entry.title));
+        if (entry.icon)
+            cell->setIconImage(PXImageEditorTheme::imageNamedImage("PXTextTool", entry.icon));
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedMenu(c); };
         x += row.step;
     }
