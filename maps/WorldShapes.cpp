@@ -6,6 +6,7 @@
 
 #include <QtCore/QFileInfo>
 #include <cmath>
+#include <functional>
 
 namespace {
 const char* const kCountriesFile = "/usr/share/gmt-dcw/dcw-gmt.nc";
@@ -13,6 +14,7 @@ const char* const kRiversFile = "/usr/share/gmt-gshhg/binned_river_i.nc";
 const char* const kBordersFile = "/usr/share/gmt-gshhg/binned_border_i.nc";
 const char* const kShoresFile = "/usr/share/gmt-gshhg/binned_GSHHS_i.nc";
 constexpr int kLakeLevel = 2;
+void forEachBinnedSegment(const QString& path, const std::function<void(int, QPolygonF)>& take);
 constexpr std::uint16_t kRingBreak = 65535;
 constexpr double kCoarseStep = 1.0 / 40000.0; // about 1 km of the Earth's circumference
 } // namespace
@@ -120,6 +122,24 @@ void WorldShapes::addCountries(const QString& path) {
 }
 
 void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) {
+    forEachBinnedSegment(
+        path, [&](int level, QPolygonF line) { into.push_back(makeShape(std::move(line), level)); });
+}
+
+void WorldShapes::addLakes(const QString& path) {
+    forEachBinnedSegment(path, [&](int level, QPolygonF line) {
+        if (level != kLakeLevel)
+            return;
+        const bool closed = line.size() >= 4 && line.first() == line.last();
+        (closed ? lakes_ : lakeShores_).push_back(makeShape(std::move(line), level));
+    });
+}
+
+namespace {
+// The segments of a binned file, bin by bin, points as 16-bit fractions of the bin from its south-west
+// corner. Line files give each segment's point count and level in two arrays; the shoreline file packs
+// them into one number (count above bit 9, level in bits 6-8, entry and exit sides below).
+void forEachBinnedSegment(const QString& path, const std::function<void(int, QPolygonF)>& take) {
     if (!QFileInfo(path).isFile()) {
         Log::write(QString("Map data missing: %1").arg(path));
         return;
@@ -129,14 +149,30 @@ void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) 
     const auto binsAcross = file.readInt32("N_bins_in_360_longitude_range");
     const auto firstSegment = file.readInt32("Id_of_first_segment_in_a_bin");
     const auto segmentsInBin = file.readUnsigned16("N_segments_in_a_bin");
-    const auto pointsInSegment = file.readUnsigned16("N_points_for_a_segment");
-    const auto levels = file.readUnsigned16("Hierarchial_level_of_a_segment");
     const auto firstPoint = file.readInt32("Id_of_first_point_in_a_segment");
     const auto dx = file.readUnsigned16("Relative_longitude_from_SW_corner_of_bin");
     const auto dy = file.readUnsigned16("Relative_latitude_from_SW_corner_of_bin");
+    const auto packed = file.readInt32("Embedded_npts_levels_exit_entry_for_a_segment");
+    std::vector<std::size_t> counts(firstPoint.size());
+    std::vector<int> levels(firstPoint.size());
+    if (!packed.empty() && packed.size() == firstPoint.size()) {
+        for (std::size_t s = 0; s < packed.size(); ++s) {
+            counts[s] = std::size_t(std::uint32_t(packed[s]) >> 9);
+            levels[s] = (packed[s] >> 6) & 7;
+        }
+    } else {
+        const auto n = file.readUnsigned16("N_points_for_a_segment");
+        const auto l = file.readUnsigned16("Hierarchial_level_of_a_segment");
+        if (n.size() != firstPoint.size() || l.size() != firstPoint.size())
+            counts.clear();
+        for (std::size_t s = 0; s < counts.size(); ++s) {
+            counts[s] = n[s];
+            levels[s] = l[s];
+        }
+    }
     if (binMinutes.empty() || binsAcross.empty() || binMinutes[0] <= 0 || binsAcross[0] <= 0 ||
-        firstSegment.size() != segmentsInBin.size() || pointsInSegment.size() != firstPoint.size() ||
-        levels.size() != firstPoint.size() || dx.size() != dy.size()) {
+        firstSegment.size() != segmentsInBin.size() || counts.size() != firstPoint.size() ||
+        firstPoint.empty() || dx.size() != dy.size()) {
         Log::write(QString("Map data unreadable: %1").arg(path));
         return;
     }
@@ -148,7 +184,7 @@ void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) 
         for (std::size_t s = std::size_t(firstSegment[b]), end = s + segmentsInBin[b]; s < end; ++s) {
             if (s >= firstPoint.size())
                 break;
-            const std::size_t p0 = std::size_t(firstPoint[s]), n = pointsInSegment[s];
+            const std::size_t p0 = std::size_t(firstPoint[s]), n = counts[s];
             if (firstPoint[s] < 0 || p0 + n > dx.size() || n < 2)
                 continue;
             QPolygonF line;
@@ -156,51 +192,8 @@ void WorldShapes::addBinnedLines(const QString& path, std::vector<Shape>& into) 
             for (std::size_t p = p0; p < p0 + n; ++p)
                 line << Mercator::project(south + dy[p] * binSize / 65535.0,
                                           west + shift + dx[p] * binSize / 65535.0);
-            into.push_back(makeShape(std::move(line), levels[s]));
+            take(levels[s], std::move(line));
         }
     }
 }
-
-void WorldShapes::addLakes(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        Log::write(QString("Map data missing: %1").arg(path));
-        return;
-    }
-    NetcdfFile file(path);
-    const auto binMinutes = file.readInt32("Bin_size_in_minutes");
-    const auto binsAcross = file.readInt32("N_bins_in_360_longitude_range");
-    const auto firstSegment = file.readInt32("Id_of_first_segment_in_a_bin");
-    const auto segmentsInBin = file.readUnsigned16("N_segments_in_a_bin");
-    // per segment: point count above bit 9, level in bits 6-8, entry and exit sides below
-    const auto info = file.readInt32("Embedded_npts_levels_exit_entry_for_a_segment");
-    const auto firstPoint = file.readInt32("Id_of_first_point_in_a_segment");
-    const auto dx = file.readUnsigned16("Relative_longitude_from_SW_corner_of_bin");
-    const auto dy = file.readUnsigned16("Relative_latitude_from_SW_corner_of_bin");
-    if (binMinutes.empty() || binsAcross.empty() || binMinutes[0] <= 0 || binsAcross[0] <= 0 ||
-        firstSegment.size() != segmentsInBin.size() || info.size() != firstPoint.size() ||
-        dx.size() != dy.size()) {
-        Log::write(QString("Map data unreadable: %1").arg(path));
-        return;
-    }
-    const double binSize = binMinutes[0] / 60.0;
-    for (std::size_t b = 0; b < firstSegment.size(); ++b) {
-        const double west = double(b % std::size_t(binsAcross[0])) * binSize;
-        const double south = 90.0 - double(b / std::size_t(binsAcross[0]) + 1) * binSize;
-        const double shift = west >= 180 ? -360 : 0;
-        for (std::size_t s = std::size_t(firstSegment[b]), end = s + segmentsInBin[b]; s < end; ++s) {
-            if (s >= info.size())
-                break;
-            const int level = (info[s] >> 6) & 7;
-            const std::size_t n = std::size_t(std::uint32_t(info[s]) >> 9), p0 = std::size_t(firstPoint[s]);
-            if (level != kLakeLevel || firstPoint[s] < 0 || p0 + n > dx.size() || n < 2)
-                continue;
-            QPolygonF line;
-            line.reserve(qsizetype(n));
-            for (std::size_t p = p0; p < p0 + n; ++p)
-                line << Mercator::project(south + dy[p] * binSize / 65535.0,
-                                          west + shift + dx[p] * binSize / 65535.0);
-            const bool closed = n >= 4 && line.first() == line.last();
-            (closed ? lakes_ : lakeShores_).push_back(makeShape(std::move(line), level));
-        }
-    }
-}
+} // namespace
