@@ -207,7 +207,7 @@ void CanvasWindow::openEffects(EffectsOpening entry) {
             // the design's commands wait while the editor covers the window
             screen_->setCommandsPaused(true);
             connect(editor, &QObject::destroyed, this, [this, editor] {
-                if (effects_ && effects_->editor() && effects_->editor() != editor)
+                if (effects_ && effects_->showsAnotherEditor(editor))
                     return; // the target switch opened the next editor already
                 screen_->setCommandsPaused(false);
                 // as when the canvas comes into view again: a busy indicator left by

@@ -43,6 +43,7 @@ void EffectsEntry::open(QWidget* host, EffectsOpening entry) {
     editor->raise();
     editor->setFocus();
     editor_ = editor;
+    editorObject_ = editor;
     if (onOpened)
         onOpened(editor);
 }
@@ -54,6 +55,7 @@ void EffectsEntry::imageEditorDidFinishEdittingWithImage(PXImageEditorViewContro
     if (finish == WBDrawingViewController::EffectsFinish::Reopen) {
         // the editor closed itself; a fresh one opens on the other target
         editor_ = nullptr;
+        editorObject_ = nullptr;
         MainQueue::post([this, host, alive = std::weak_ptr<int>(alive_)] {
             if (alive.lock() && host)
                 canvas_.efxButtonPushed();

@@ -21,6 +21,12 @@ public:
     void open(QWidget* host, EffectsOpening entry);
     void efxButtonPushed(QWidget* host) { open(host, EffectsOpening::Full); }
     PXImageEditorViewController* editor() const { return editor_; }
+    // True when an editor other than `object` is shown. Safe while `object` is being destroyed
+    // (a destroyed editor is no longer an editor; only its QObject identity is compared).
+    bool showsAnotherEditor(const QObject* object) const {
+        const QObject* current = editorObject_;
+        return current && current != object;
+    }
     // Called after the design changed (the window refreshes its panels).
     std::function<void()> onChanged;
     // Called with each editor that opens (the window pauses its commands).
@@ -32,6 +38,7 @@ public:
 private:
     WBDrawingViewController& canvas_;
     QPointer<PXImageEditorViewController> editor_;
+    QPointer<QObject> editorObject_;
     QPointer<QWidget> host_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // queued work checks the entry is still here
 };
