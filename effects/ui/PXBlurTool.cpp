@@ -34,6 +34,8 @@ void PXBlurHandlerView::showGuide() {
 }
 
 void PXBlurHandlerView::paintEvent(QPaintEvent*) {
+    if (!tool_)
+        return;
     const PXBlurParams& p = tool_->params();
     if (opacity_ <= 0 || p.type == PXBlurParams::Normal)
         return;
@@ -68,14 +70,18 @@ void PXBlurHandlerView::paintEvent(QPaintEvent*) {
 }
 
 void PXBlurHandlerView::mousePressEvent(QMouseEvent* e) {
-    tool_->tapHandlerView(e->position());
+    if (tool_)
+        tool_->tapHandlerView(e->position());
 }
 
 void PXBlurHandlerView::mouseMoveEvent(QMouseEvent* e) {
-    tool_->tapHandlerView(e->position());
+    if (tool_)
+        tool_->tapHandlerView(e->position());
 }
 
 void PXBlurHandlerView::wheelEvent(QWheelEvent* e) {
+    if (!tool_)
+        return;
     const double steps = (e->angleDelta().y() + e->angleDelta().x()) / 120.0;
     if (e->modifiers() & Qt::ShiftModifier) {
         tool_->rotateHandlerView(0, true);
@@ -87,7 +93,7 @@ void PXBlurHandlerView::wheelEvent(QWheelEvent* e) {
 }
 
 bool PXBlurHandlerView::event(QEvent* e) {
-    if (e->type() == QEvent::NativeGesture) {
+    if (e->type() == QEvent::NativeGesture && tool_) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {
             tool_->pinchHandlerView(1, true);
@@ -270,8 +276,10 @@ void PXBlurTool::cleanup() {
     execute_.close();
     if (slider_)
         slider_->deleteLater();
-    if (handler_)
+    if (handler_) {
+        handler_->hide();
         handler_->deleteLater();
+    }
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
 }

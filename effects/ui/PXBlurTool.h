@@ -25,7 +25,8 @@ protected:
     bool event(QEvent*) override;
 
 private:
-    PXBlurTool* tool_;
+    // the tool goes before this view's deferred deletion; a paint in between must not reach it
+    QPointer<PXBlurTool> tool_;
     double opacity_ = 0;
 };
 
