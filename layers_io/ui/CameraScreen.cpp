@@ -104,7 +104,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0));
+        p.fillRect(rect(), QColor(0x0c, 0x0c, 0x0d)); // the bars' colour: the picture seems to float
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setRenderHint(QPainter::Antialiasing);
         if (!frame_.isNull())
