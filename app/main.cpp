@@ -13,6 +13,7 @@
 #include "platform/media/QtCamera.h"
 #endif
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunchingWithOptions();
     if (!drawingID.isEmpty())
         window->openCanvas(drawingID);
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    // The first look for cameras loads the media libraries (most of a second):
+    // done while the app starts, not when the import menu opens.
+    QTimer::singleShot(0, &app, [] { CameraDevices::shared().available(); });
+#endif
     const int rc = app.exec();
     MainQueue::drain(); // nothing queued is lost at quit
     return rc;

@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -290,18 +291,35 @@ CameraScreen::CameraScreen(std::unique_ptr<CameraSource> camera, QWidget* parent
         failed(QString());
         return;
     }
-    // The camera reports on the main thread; the screen outlives nothing it
-    // hands out (the callbacks are cleared with the camera).
-    camera_->onStarted = [this] { started(); };
-    camera_->onFrame = [this](const QImage& frame) {
-        if (state_ == State::Starting)
-            started();
-        if (state_ == State::Live || state_ == State::Capturing)
-            preview_->setFrame(frame);
+    // The camera reports on the main thread. A report may come while the
+    // screen closes or after it has let go of the camera (which goes a moment
+    // later): those reach nobody.
+    const QPointer<CameraScreen> self(this);
+    const auto live = [self] { return self && self->camera_; };
+    camera_->onStarted = [self, live] {
+        if (live())
+            self->started();
     };
-    camera_->onCaptured = [this](const QImage& photo) { captured(photo); };
-    camera_->onFailed = [this](const QString& reason) { failed(reason); };
-    camera_->onCaptureFailed = [this](const QString& reason) { captureFailed(reason); };
+    camera_->onFrame = [self, live](const QImage& frame) {
+        if (!live())
+            return;
+        if (self->state_ == State::Starting)
+            self->started();
+        if (self->state_ == State::Live || self->state_ == State::Capturing)
+            self->preview_->setFrame(frame);
+    };
+    camera_->onCaptured = [self, live](const QImage& photo) {
+        if (live())
+            self->captured(photo);
+    };
+    camera_->onFailed = [self, live](const QString& reason) {
+        if (live())
+            self->failed(reason);
+    };
+    camera_->onCaptureFailed = [self, live](const QString& reason) {
+        if (live())
+            self->captureFailed(reason);
+    };
     startTimer_->start();
     camera_->start();
 }
@@ -313,14 +331,11 @@ CameraScreen::~CameraScreen() {
 void CameraScreen::stopCamera() {
     if (!camera_)
         return;
-    // Cleared first: a camera that reports while it shuts down reaches nobody.
-    camera_->onStarted = nullptr;
-    camera_->onFrame = nullptr;
-    camera_->onCaptured = nullptr;
-    camera_->onFailed = nullptr;
-    camera_->onCaptureFailed = nullptr;
-    camera_.reset();
     startTimer_->stop();
+    // The camera may be the one reporting right now (a photo, a failure), so
+    // it is switched off once that report is over, never inside it.
+    std::shared_ptr<CameraSource> leaving(std::move(camera_));
+    QTimer::singleShot(0, qApp, [leaving] {});
 }
 
 void CameraScreen::setStartTimeout(int milliseconds) {

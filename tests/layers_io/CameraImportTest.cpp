@@ -131,12 +131,18 @@ TEST(CameraImport, CancelChangesNothing) {
         const auto alerts = ch.ih.dialogs->shown().size(); // the import menu
         if (QString(how) == "button") {
             ch.goLive();
+            ScriptedCamera* camera = ch.camera();
             QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+            // A photo the camera still had on its way when the user left is dropped.
+            ASSERT_EQ(ch.camera(), camera) << "switched off only after the current report";
+            camera->sendCaptured(twoColourPhoto());
+            camera->sendFrame(CameraHarness::frame());
         } else if (QString(how) == "escape") {
             ch.goLive();
             QTest::keyClick(screen, Qt::Key_Escape);
         } else {
             ch.camera()->sendFailed("Device or resource busy");
+            QApplication::processEvents();
             EXPECT_EQ(ch.camera(), nullptr) << "a failed camera is let go at once";
             QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
         }
@@ -171,7 +177,8 @@ TEST(CameraImport, FailuresAreExplained) {
         {"never answers",
          [](CameraHarness&, CameraScreen& s) {
              s.setStartTimeout(20);
-             QTest::qWait(80);
+             for (int i = 0; i < 250 && s.state() == CameraScreen::State::Starting; ++i)
+                 QTest::qWait(20); // however loaded the machine is
          },
          "Camera Unavailable\nThe camera did not respond.", CameraScreen::State::Failed},
         {"photo fails",
