@@ -15,6 +15,7 @@ const QColor kCoast(120, 170, 196);
 const QColor kRiver(150, 196, 222);
 const QColor kBorder(160, 130, 175);
 const QColor kDeepWater(14, 42, 74);
+const QColor kImageryRiver(34, 70, 108);
 
 // Lines are as wide in pixels at every zoom, and cosmetic pens skip the stroker: far faster
 // over coasts of many thousand points.
@@ -119,9 +120,10 @@ QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bo
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(ppu, pixels.height() / world.height());
     p.translate(-world.topLeft());
-    if (style == MapStyle::Standard) {
+    {
+        // rivers show from above too, as dark water
         const int riverLevels = ppu < 1500 ? 1 : ppu < 6000 ? 2 : ppu < 30000 ? 4 : 9;
-        p.setPen(cosmetic(kRiver, 1.2));
+        p.setPen(cosmetic(style == MapStyle::Standard ? kRiver : kImageryRiver, 1.2));
         drawLines(p, world_ ? world_->rivers() : std::vector<WorldShapes::Shape>{}, world, ppu, riverLevels);
     }
     if (style != MapStyle::Satellite) {
