@@ -1,5 +1,5 @@
-// Panning the map: a frame of our tiled view (tiles drawn once in the background and kept)
-// against drawing the whole view from the vector data every frame; and the cost of one
+// Panning the map: a frame of our tiled view while it is dragged (tiles drawn once in the
+// background and kept) against drawing the whole view from the vector data every frame; and the cost of one
 // 512 x 512 tile at city scale. Uses the installed map data.
 #include "bench/BenchSupport.h"
 #include "maps/MapService.h"
@@ -7,6 +7,7 @@
 #include "maps/ui/MapView.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -19,37 +20,59 @@ std::shared_ptr<const MapRenderer>& renderer() {
     return r;
 }
 
+// A drag back and forth over about two views: at most 8 pixels a frame, the pace of a
+// brisk drag at 60 frames a second.
+QPointF dragOffset(int frame) {
+    return {400 * std::sin(frame * 0.02), 200 * std::sin(frame * 0.013)};
+}
+
+void sendMouse(QWidget& view, QEvent::Type type, QPointF at) {
+    QMouseEvent e(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &e);
+}
+
 void BM_MapPan_Ours(benchmark::State& state) {
     MapView view;
     view.resize(kView);
     view.setRenderer(renderer());
-    view.setRegion(kLat, kLon, kSpan, kSpan, false);
     view.show();
     QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
-    // let the background draw every tile of the view once (and a margin the pan reaches)
-    for (double d : {-0.01, 0.0, 0.01}) {
-        view.setRegion(kLat + d, kLon + d, kSpan, kSpan, false);
-        view.render(&frame);
-        QElapsedTimer t;
-        t.start();
-        while (!view.isComplete() && t.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // let the background draw every tile the drag reaches once
+    view.setRegion(kLat, kLon, kSpan, kSpan, false);
+    const QPointF start(kView.width() / 2.0, kView.height() / 2.0);
+    for (int x = -2; x <= 2; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            view.setRegion(kLat, kLon, kSpan, kSpan, false);
+            sendMouse(view, QEvent::MouseButtonPress, start);
+            sendMouse(view, QEvent::MouseMove, start + QPointF(x * 200, y * 200));
+            sendMouse(view, QEvent::MouseButtonRelease, start + QPointF(x * 200, y * 200));
+            view.render(&frame);
+            QElapsedTimer t;
+            t.start();
+            while (!view.isComplete() && t.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    view.setRegion(kLat, kLon, kSpan, kSpan, false);
+    sendMouse(view, QEvent::MouseButtonPress, start);
     int i = 0;
     for (auto _ : state) {
-        const double d = 0.01 * std::sin(++i * 0.1); // a drag back and forth
-        view.setRegion(kLat + d, kLon + d, kSpan, kSpan, false);
+        sendMouse(view, QEvent::MouseMove, start + dragOffset(++i));
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    sendMouse(view, QEvent::MouseButtonRelease, start + dragOffset(i));
 }
 
 void BM_MapPan_Whole(benchmark::State& state) {
+    // the view's region after the search, at the view's scale
+    const QRectF searched = Mercator::regionRect(kLat, kLon, kSpan, kSpan);
+    const double scale = std::min(kView.width() / searched.width(), kView.height() / searched.height());
+    const QSizeF size(kView.width() / scale, kView.height() / scale);
+    const QRectF view(Mercator::project(kLat, kLon) - QPointF(size.width(), size.height()) / 2, size);
     int i = 0;
     for (auto _ : state) {
-        const double d = 0.01 * std::sin(++i * 0.1);
-        const QRectF region =
-            Mercator::regionRect(kLat + d, kLon + d, kSpan, kSpan * kView.width() / kView.height());
+        const QRectF region = view.translated(-dragOffset(++i) / scale);
         QImage frame = renderer()->render(region, kView, MapStyle::Standard);
         benchmark::DoNotOptimize(frame.constBits());
     }

@@ -4,7 +4,9 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 const QColor kWater(170, 211, 223);
@@ -13,6 +15,7 @@ const QColor kCoast(120, 170, 196);
 const QColor kRiver(150, 196, 222);
 const QColor kBorder(160, 130, 175);
 const QColor kDeepWater(14, 42, 74);
+const QColor kImageryRiver(34, 70, 108);
 
 // Lines are as wide in pixels at every zoom, and cosmetic pens skip the stroker: far faster
 // over coasts of many thousand points.
@@ -43,28 +46,55 @@ double fractal(double x, double y) {
 }
 
 // The land-cover colour of a latitude band: ice, tundra, forest, grassland, desert, rain forest.
-QColor coverAt(double latitude, double n) {
-    const double a = std::abs(latitude) + (n - 0.5) * 8;
+// `a` is the latitude in degrees, moved a little by the noise so the bands' edges wander.
+std::array<float, 3> coverAt(double a) {
     struct Band {
         double from;
-        QColor colour;
-    } bands[] = {{0, QColor(38, 84, 40)},     {12, QColor(92, 110, 56)},  {18, QColor(186, 160, 112)},
-                 {32, QColor(112, 118, 70)},  {45, QColor(58, 86, 48)},   {58, QColor(84, 92, 72)},
-                 {66, QColor(150, 150, 140)}, {72, QColor(236, 240, 244)}};
-    const int n_ = int(std::size(bands));
-    for (int i = n_ - 1; i >= 0; --i)
+        float r, g, b;
+    };
+    static constexpr Band bands[] = {{0, 38, 84, 40},     {12, 92, 110, 56},  {18, 186, 160, 112},
+                                     {32, 112, 118, 70},  {45, 58, 86, 48},   {58, 84, 92, 72},
+                                     {66, 150, 150, 140}, {72, 236, 240, 244}};
+    constexpr int count = int(std::size(bands));
+    for (int i = count - 1; i >= 0; --i)
         if (a >= bands[i].from) {
-            if (i == n_ - 1)
-                return bands[i].colour;
+            if (i == count - 1)
+                return {bands[i].r, bands[i].g, bands[i].b};
             const double t = std::clamp((a - bands[i].from) / (bands[i + 1].from - bands[i].from), 0.0, 1.0);
-            const double s = t * t * (3 - 2 * t) * 0.35; // mostly the band's own colour, a soft edge
-            const QColor& c0 = bands[i].colour;
-            const QColor& c1 = bands[i + 1].colour;
-            return QColor(int(c0.red() + (c1.red() - c0.red()) * s),
-                          int(c0.green() + (c1.green() - c0.green()) * s),
-                          int(c0.blue() + (c1.blue() - c0.blue()) * s));
+            const float s = float(t * t * (3 - 2 * t) * 0.35); // mostly the band's own colour, a soft edge
+            const Band &c0 = bands[i], &c1 = bands[i + 1];
+            return {c0.r + (c1.r - c0.r) * s, c0.g + (c1.g - c0.g) * s, c0.b + (c1.b - c0.b) * s};
         }
-    return bands[0].colour;
+    return {bands[0].r, bands[0].g, bands[0].b};
+}
+
+// coverAt over 0..96 degrees in steps of 1/20 degree, worked out once
+struct CoverTable {
+    static constexpr int kPerDegree = 20, kSize = 96 * kPerDegree + 1;
+    std::array<std::array<float, 3>, kSize> colour;
+    CoverTable() {
+        for (int i = 0; i < kSize; ++i)
+            colour[size_t(i)] = coverAt(double(i) / kPerDegree);
+    }
+    const std::array<float, 3>& at(double a) const {
+        return colour[size_t(std::clamp(int(a * kPerDegree + 0.5), 0, kSize - 1))];
+    }
+};
+
+// Where a pixel falls between samples taken every `step` pixels: the sample before it and the
+// weight of the one after.
+struct Between {
+    int index;
+    float weight;
+};
+std::vector<Between> samplesAlong(int pixels, double shift, int step) {
+    std::vector<Between> out(size_t(std::max(0, pixels)));
+    for (int i = 0; i < pixels; ++i) {
+        const double at = (i + shift) / step;
+        const int index = int(std::floor(at));
+        out[size_t(i)] = {index, float(at - index)};
+    }
+    return out;
 }
 } // namespace
 
@@ -90,9 +120,10 @@ QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bo
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(ppu, pixels.height() / world.height());
     p.translate(-world.topLeft());
-    if (style == MapStyle::Standard) {
+    {
+        // rivers show from above too, as dark water
         const int riverLevels = ppu < 1500 ? 1 : ppu < 6000 ? 2 : ppu < 30000 ? 4 : 9;
-        p.setPen(cosmetic(kRiver, 1.2));
+        p.setPen(cosmetic(style == MapStyle::Standard ? kRiver : kImageryRiver, 1.2));
         drawLines(p, world_ ? world_->rivers() : std::vector<WorldShapes::Shape>{}, world, ppu, riverLevels);
     }
     if (style != MapStyle::Satellite) {
@@ -147,38 +178,60 @@ void MapRenderer::drawLand(QPainter& p, const QRectF& world, double ppu, MapStyl
 }
 
 void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const {
-    const double sx = world.width() / image.width(), sy = world.height() / image.height();
+    static const CoverTable cover;
+    const int width = image.width(), height = image.height();
+    const double sx = world.width() / width, sy = world.height() / height;
     // texture scale: features of about 30 km close in; far out never finer than a few pixels,
     // which would read as grain
     const double f = std::min(1400.0, 0.2 / sx);
-    for (int y = 0; y < image.height(); ++y) {
+    // The relief compares the noise with itself a little to the south-east; in pixels:
+    const double reliefX = 0.02 / (f * sx), reliefY = 0.02 / (f * sy);
+    // The noise is smooth between its finest lattice points: sampled every few pixels and blended
+    // between, close in, it looks the same at a fraction of the work.
+    const double finestPeriod = 1.0 / (f * std::pow(2.03, 4) * sx);
+    const int step = std::clamp(int(finestPeriod / 4), 1, 8);
+    const int across = int(std::ceil((width + reliefX) / step)) + 2,
+              down = int(std::ceil((height + reliefY) / step)) + 2;
+    std::vector<float> grid(size_t(across) * size_t(down));
+    for (int j = 0; j < down; ++j) {
+        const double wy = world.top() + (j * step + 0.5) * sy;
+        for (int i = 0; i < across; ++i)
+            grid[size_t(j) * size_t(across) + size_t(i)] =
+                float(fractal((world.left() + (i * step + 0.5) * sx) * f, wy * f));
+    }
+    const auto sampleAt = [&](const Between& x, const Between& y) {
+        const float* row = &grid[size_t(y.index) * size_t(across) + size_t(x.index)];
+        const float top = row[0] + (row[1] - row[0]) * x.weight;
+        const float bottom = row[across] + (row[across + 1] - row[across]) * x.weight;
+        return top + (bottom - top) * y.weight;
+    };
+    const std::vector<Between> xs = samplesAlong(width, 0, step), ys = samplesAlong(height, 0, step);
+    const std::vector<Between> reliefXs = samplesAlong(width, reliefX, step),
+                               reliefYs = samplesAlong(height, reliefY, step);
+    const int waterLevel = qRed(kDeepWater.rgb());
+    const float deep[3] = {float(kDeepWater.red()), float(kDeepWater.green()), float(kDeepWater.blue())};
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double wy = world.top() + (y + 0.5) * sy;
-        const double latitude = Mercator::latitudeOf(wy);
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb px = row[x];
-            const int landness = qRed(px); // white land over dark water, edges in between
-            const double wx = world.left() + (x + 0.5) * sx;
-            const double n = fractal(wx * f, wy * f);
-            if (landness <= qRed(kDeepWater.rgb())) {
+        const double latitude = std::abs(Mercator::latitudeOf(world.top() + (y + 0.5) * sy));
+        for (int x = 0; x < width; ++x) {
+            const int landness = qRed(row[x]); // white land over dark water, edges in between
+            const float n = sampleAt(xs[size_t(x)], ys[size_t(y)]);
+            if (landness <= waterLevel) {
                 // water: deeper far from the coast is not known here; a gentle ripple of shade
-                const double shade = 0.9 + 0.2 * n;
-                row[x] = qRgb(int(kDeepWater.red() * shade), int(kDeepWater.green() * shade),
-                              int(kDeepWater.blue() * shade));
+                const float shade = 0.9f + 0.2f * n;
+                row[x] = qRgb(int(deep[0] * shade), int(deep[1] * shade), int(deep[2] * shade));
                 continue;
             }
-            QColor c = coverAt(latitude, n);
+            const auto& c = cover.at(latitude + (n - 0.5) * 8);
             // relief: light from the north-west over the noise's slope
-            const double slope = fractal(wx * f + 0.02, wy * f + 0.02) - n;
-            const double light = std::clamp(0.82 + n * 0.35 - slope * 4.0, 0.55, 1.25);
-            int r = std::clamp(int(c.red() * light), 0, 255), g = std::clamp(int(c.green() * light), 0, 255),
-                b = std::clamp(int(c.blue() * light), 0, 255);
+            const float slope = sampleAt(reliefXs[size_t(x)], reliefYs[size_t(y)]) - n;
+            const float light = std::clamp(0.82f + n * 0.35f - slope * 4.0f, 0.55f, 1.25f);
             // blend the anti-aliased coast edge with the water
-            const double t = double(landness - qRed(kDeepWater.rgb())) / (255 - qRed(kDeepWater.rgb()));
-            r = int(kDeepWater.red() + (r - kDeepWater.red()) * t);
-            g = int(kDeepWater.green() + (g - kDeepWater.green()) * t);
-            b = int(kDeepWater.blue() + (b - kDeepWater.blue()) * t);
-            row[x] = qRgb(r, g, b);
+            const float t = float(landness - waterLevel) / float(255 - waterLevel);
+            int rgb[3];
+            for (int k = 0; k < 3; ++k)
+                rgb[k] = int(deep[k] + (std::min(c[size_t(k)] * light, 255.0f) - deep[k]) * t);
+            row[x] = qRgb(rgb[0], rgb[1], rgb[2]);
         }
     }
 }

@@ -36,15 +36,16 @@ public:
     // Segments in 10° bins, points 16-bit fractions of the bin from its south-west corner.
     void addRivers(const QString& path) { addBinnedLines(path, rivers_); }
     void addBorders(const QString& path) { addBinnedLines(path, borders_); }
-    // Lake shores of the binned shoreline file: a lake within one bin is a closed ring
-    // (filled as water), one crossing bins is drawn as a shore line only.
+    // Lakes of the binned shoreline file, with the islands in them, as rings filled as water
+    // (even-odd: an island is a hole). A lake crossing bins is cut into pieces, joined again
+    // here; one whose pieces do not close a ring is drawn as a shore line only.
     void addLakes(const QString& path);
 
     const std::vector<Shape>& countries() const { return countries_; }
     const std::vector<Shape>& rivers() const { return rivers_; }
     const std::vector<Shape>& borders() const { return borders_; }
     const std::vector<Shape>& lakes() const { return lakes_; }           // closed rings
-    const std::vector<Shape>& lakeShores() const { return lakeShores_; } // pieces cut by bins
+    const std::vector<Shape>& lakeShores() const { return lakeShores_; } // pieces no ring was made of
     // The southern ice sheet's area stops short of the pole; the map is land from this world
     // y down (0 when there is no such area).
     double polarCapTop() const { return polarCapTop_; }

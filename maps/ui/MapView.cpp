@@ -19,6 +19,7 @@ namespace {
 constexpr int kTilePixels = 256;
 constexpr int kMaxLevel = 18;
 constexpr int kCacheTiles = 240;
+constexpr double kFrameMargin = 192; // widget pixels kept beyond each side of the view
 const QColor kWaterBackground(170, 211, 223);
 const QColor kImageryBackground(14, 42, 74);
 } // namespace
@@ -42,6 +43,7 @@ void MapView::setRenderer(std::shared_ptr<const MapRenderer> renderer) {
     recent_.clear();
     pending_.clear();
     ++epoch_;
+    ++generation_;
     update();
 }
 
@@ -130,7 +132,7 @@ bool MapView::isComplete() const {
     return true;
 }
 
-void MapView::requestTile(const TileKey& key) {
+void MapView::requestTile(const TileKey& key, int priority) {
     if (!renderer_ || pending_.contains(key))
         return;
     pending_.insert(key);
@@ -141,13 +143,15 @@ void MapView::requestTile(const TileKey& key) {
     const auto alive = alive_;
     const quint64 epoch = epoch_;
     const MapStyle style = MapStyle(key.style);
-    QThreadPool::globalInstance()->start([=, this] {
-        const QImage tile = renderer->render(world, QSize(pixels, pixels), style, false);
-        QMetaObject::invokeMethod(qApp, [=, this] {
-            if (*alive)
-                tileArrived(key, tile, epoch);
-        });
-    });
+    QThreadPool::globalInstance()->start(
+        [=, this] {
+            const QImage tile = renderer->render(world, QSize(pixels, pixels), style, false);
+            QMetaObject::invokeMethod(qApp, [=, this] {
+                if (*alive)
+                    tileArrived(key, tile, epoch);
+            });
+        },
+        priority);
 }
 
 void MapView::tileArrived(const TileKey& key, const QImage& image, quint64 epoch) {
@@ -156,6 +160,12 @@ void MapView::tileArrived(const TileKey& key, const QImage& image, quint64 epoch
     pending_.remove(key);
     cache_.insert(key, image);
     recent_.push_back(key);
+    const double side = 1.0 / (1 << key.z);
+    const QRectF tileWorld(key.x * side, key.y * side, side, side);
+    if (key.style == int(frameStyle_) &&
+        (tileWorld.intersects(frameWorld_) || tileWorld.translated(1, 0).intersects(frameWorld_) ||
+         tileWorld.translated(-1, 0).intersects(frameWorld_)))
+        ++generation_; // the kept frame stood in for this tile: draw it again
     while (int(recent_.size()) > kCacheTiles) {
         cache_.remove(recent_.front());
         recent_.pop_front();
@@ -179,70 +189,112 @@ bool MapView::drawFromParent(QPainter& p, const TileKey& key, const QRectF& targ
     return false;
 }
 
-void MapView::paintEvent(QPaintEvent*) {
-    clampCentre(); // the size may have changed since the last move
-    QPainter p(this);
-    p.fillRect(rect(), style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
-    if (!renderer_)
-        return;
+bool MapView::frameShows(const QRectF& visible) const {
+    // a hair of slack: the visible rectangle is recomputed from the centre each frame
+    const double slack = 0.25 / scale_;
+    return !frame_.isNull() && frameScale_ == scale_ && frameStyle_ == style_ &&
+           frameGeneration_ == generation_ && frame_.devicePixelRatio() == devicePixelRatioF() &&
+           frameWorld_.adjusted(-slack, -slack, slack, slack).contains(visible);
+}
+
+void MapView::composeFrame(const QRectF& visible) {
+    // While the map only moves, a frame somewhat larger than the view is kept and shifted, so a
+    // drag costs one copy per frame; a frame is drawn again when the view leaves it, a tile
+    // arrives or the scale changes. While zooming every frame has a new scale: no margin then.
+    const double margin = frameScale_ == scale_ ? kFrameMargin : 0;
+    const double dpr = devicePixelRatioF();
+    const QSize logical(int(std::ceil(width() + 2 * margin)), int(std::ceil(height() + 2 * margin)));
+    const QSize device(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    if (frame_.size() != device)
+        frame_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(dpr);
+    frameWorld_ = QRectF(visible.topLeft() - QPointF(margin, margin) / scale_, QSizeF(logical) / scale_);
+    frameScale_ = scale_;
+    frameStyle_ = style_;
+    frameGeneration_ = generation_;
+    const QRectF w = frameWorld_;
+
+    QPainter p(&frame_);
+    p.fillRect(QRectF(QPointF(), QSizeF(logical)),
+               style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
     const int z = tileLevel(), n = 1 << z;
     const double side = 1.0 / n;
-    const QRectF w = visibleWorld();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int ty = std::max(0, int(std::floor(w.top() * n)));
          ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
         for (int tx = int(std::floor(w.left() * n)); tx <= int(std::floor(w.right() * n)); ++tx) {
             const TileKey key{int(style_), z, ((tx % n) + n) % n, ty};
+            const QRectF tileWorld(tx * side, ty * side, side, side);
             // a hair of overlap hides the seams of fractional scaling
-            const QRectF target = QRectF((tx * side - w.left()) * scale_, (ty * side - w.top()) * scale_,
-                                         side * scale_, side * scale_)
-                                      .adjusted(0, 0, 0.5, 0.5);
+            const QRectF target =
+                QRectF((tileWorld.topLeft() - w.topLeft()) * scale_, tileWorld.size() * scale_)
+                    .adjusted(0, 0, 0.5, 0.5);
             if (const QImage* img = cachedTile(key)) {
                 p.drawImage(target, *img);
             } else {
                 drawFromParent(p, key, target);
-                requestTile(key);
+                // the tiles in view first, then the margin a drag reaches next
+                requestTile(key, tileWorld.intersects(visible) ? 1 : 0);
             }
         }
     if (style_ != MapStyle::Satellite) {
         p.setRenderHint(QPainter::Antialiasing);
         renderer_->drawPlaces(p, w, scale_, 12, style_ == MapStyle::Hybrid);
     }
-    if (annotation_) {
-        const QPointF world = Mercator::project(annotation_->latitude(), annotation_->longitude());
-        QPointF at = (world - w.topLeft()) * scale_;
-        at.setX(at.x() -
-                std::round((world.x() - centre_.x())) * scale_); // the nearer copy of a wrapped world
-        const Image pin = Resources::imageNamed("map-pin.png");
-        const QSizeF pinSize(28, 42);
-        const QRectF pinRect(at.x() - pinSize.width() / 2, at.y() - pinSize.height(), pinSize.width(),
-                             pinSize.height());
-        p.setRenderHint(QPainter::Antialiasing);
-        if (!pin.isNull())
-            p.drawImage(pinRect, pin.qimage());
-        else {
-            p.setBrush(QColor(220, 50, 40));
-            p.setPen(QPen(Qt::white, 2));
-            p.drawEllipse(at, 8, 8);
-        }
-        if (!annotation_->title().isEmpty()) {
-            QFont f = font();
-            f.setPixelSize(13);
-            f.setWeight(QFont::DemiBold);
-            p.setFont(f);
-            const QFontMetricsF fm(f);
-            const QString text = fm.elidedText(annotation_->title(), Qt::ElideRight, width() * 0.7);
-            const QSizeF box(fm.horizontalAdvance(text) + 20, fm.height() + 10);
-            const QRectF bubble(at.x() - box.width() / 2, pinRect.top() - box.height() - 4, box.width(),
-                                box.height());
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 60));
-            p.drawRoundedRect(bubble.translated(0, 1.5), 9, 9);
-            p.setBrush(QColor(255, 255, 255, 240));
-            p.drawRoundedRect(bubble, 9, 9);
-            p.setPen(QColor(30, 30, 36));
-            p.drawText(bubble, Qt::AlignCenter, text);
-        }
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    clampCentre(); // the size may have changed since the last move
+    QPainter p(this);
+    if (!renderer_) {
+        p.fillRect(rect(), style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
+        return;
+    }
+    const QRectF w = visibleWorld();
+    if (!frameShows(w))
+        composeFrame(w);
+    // at whole device pixels: an unscaled copy
+    const double dpr = devicePixelRatioF();
+    const QPointF offset = (frameWorld_.topLeft() - w.topLeft()) * scale_;
+    p.drawImage(QPointF(std::round(offset.x() * dpr) / dpr, std::round(offset.y() * dpr) / dpr), frame_);
+    if (annotation_)
+        drawAnnotation(p, w);
+}
+
+void MapView::drawAnnotation(QPainter& p, const QRectF& w) const {
+    const QPointF world = Mercator::project(annotation_->latitude(), annotation_->longitude());
+    QPointF at = (world - w.topLeft()) * scale_;
+    at.setX(at.x() - std::round((world.x() - centre_.x())) * scale_); // the nearer copy of a wrapped world
+    const Image pin = Resources::imageNamed("map-pin.png");
+    const QSizeF pinSize(28, 42);
+    const QRectF pinRect(at.x() - pinSize.width() / 2, at.y() - pinSize.height(), pinSize.width(),
+                         pinSize.height());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!pin.isNull())
+        p.drawImage(pinRect, pin.qimage());
+    else {
+        p.setBrush(QColor(220, 50, 40));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawEllipse(at, 8, 8);
+    }
+    if (!annotation_->title().isEmpty()) {
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setWeight(QFont::DemiBold);
+        p.setFont(f);
+        const QFontMetricsF fm(f);
+        const QString text = fm.elidedText(annotation_->title(), Qt::ElideRight, width() * 0.7);
+        const QSizeF box(fm.horizontalAdvance(text) + 20, fm.height() + 10);
+        const QRectF bubble(at.x() - box.width() / 2, pinRect.top() - box.height() - 4, box.width(),
+                            box.height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawRoundedRect(bubble.translated(0, 1.5), 9, 9);
+        p.setBrush(QColor(255, 255, 255, 240));
+        p.drawRoundedRect(bubble, 9, 9);
+        p.setPen(QColor(30, 30, 36));
+        p.drawText(bubble, Qt::AlignCenter, text);
     }
 }
 

@@ -67,9 +67,12 @@ private:
     void zoomAround(QPointF widgetPoint, double factor);
     void clampCentre();
     const QImage* cachedTile(const TileKey& key) const;
-    void requestTile(const TileKey& key);
+    void requestTile(const TileKey& key, int priority);
     void tileArrived(const TileKey& key, const QImage& image, quint64 epoch);
     bool drawFromParent(QPainter& p, const TileKey& key, const QRectF& target) const;
+    bool frameShows(const QRectF& visible) const;
+    void composeFrame(const QRectF& visible);
+    void drawAnnotation(QPainter& p, const QRectF& visible) const;
 
     std::shared_ptr<const MapRenderer> renderer_;
     MapStyle style_ = MapStyle::Standard;
@@ -79,7 +82,14 @@ private:
     QHash<TileKey, QImage> cache_;
     std::list<TileKey> recent_; // least recently drawn first
     QSet<TileKey> pending_;
-    quint64 epoch_ = 0; // a new renderer makes older tiles stale
+    quint64 epoch_ = 0;      // a new renderer makes older tiles stale
+    quint64 generation_ = 0; // counts changes of the tiles at hand: a kept frame drawn before is stale
+    // the tiles and names of the view and a margin around it, drawn at `frameScale_`
+    QImage frame_;
+    QRectF frameWorld_;
+    double frameScale_ = 0;
+    MapStyle frameStyle_ = MapStyle::Standard;
+    quint64 frameGeneration_ = 0;
     std::shared_ptr<bool> alive_;
     QPointF dragFrom_;
     bool dragging_ = false;

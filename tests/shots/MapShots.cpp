@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     struct View {
         const char* name;
         double lat, lon, span;
-    } views[] = {
-        {"world", 20, 0, 150}, {"europe", 48, 10, 25}, {"alps", 46.5, 8.5, 4}, {"paris", 48.85, 2.35, 0.2}};
+    } views[] = {{"world", 20, 0, 150},       {"europe", 48, 10, 25},        {"alps", 46.5, 8.5, 4},
+                 {"paris", 48.85, 2.35, 0.2}, {"great-lakes", 44.5, -83, 8}, {"victoria", -1, 33, 5}};
     for (const View& v : views)
         for (auto [style, label] : {std::pair{MapStyle::Standard, "standard"},
                                     {MapStyle::Satellite, "satellite"},
