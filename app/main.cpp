@@ -3,11 +3,17 @@
 #include "app/WBDrawingsViewController.h"
 #include "layers_io/ImageImport.h"
 #include "layers_io/ui/WidgetDesktopServices.h"
+#include "platform/Camera.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
 #include "platform/ui/WidgetDialogs.h"
 
+#ifdef POSTERLY_HAS_MULTIMEDIA
+#include "platform/media/QtCamera.h"
+#endif
+
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -39,6 +45,9 @@ int main(int argc, char** argv) {
     // window is built is still shown once it is up.
     Dialogs::setShared(std::make_unique<WidgetDialogs>());
     DesktopServices::setShared(std::make_unique<WidgetDesktopServices>());
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    CameraDevices::setShared(std::make_unique<QtCameraDevices>());
+#endif
     ImageImport::installAllocationLimit();
     // The start-up chooses the screen set and installs the gallery as the first screen.
     std::unique_ptr<AppWindow> window;
@@ -54,6 +63,11 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunchingWithOptions();
     if (!drawingID.isEmpty())
         window->openCanvas(drawingID);
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    // The first look for cameras loads the media libraries (most of a second):
+    // done while the app starts, not when the import menu opens.
+    QTimer::singleShot(0, &app, [] { CameraDevices::shared().available(); });
+#endif
     const int rc = app.exec();
     MainQueue::drain(); // nothing queued is lost at quit
     return rc;

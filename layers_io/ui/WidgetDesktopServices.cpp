@@ -1,6 +1,9 @@
 #include "layers_io/ui/WidgetDesktopServices.h"
 
 #include "layers_io/ImageImport.h"
+#include "layers_io/ui/CameraScreen.h"
+#include "platform/Camera.h"
+#include "platform/Dialogs.h"
 #include "platform/Log.h"
 
 #include <QtCore/QDir>
@@ -19,6 +22,8 @@ namespace {
 constexpr const char* kMailHandler = "xdg-email";
 constexpr const char* kPickTitle = "Import Photo";
 constexpr const char* kSaveTitle = "Export";
+constexpr const char* kNoCameraTitle = "No Camera";
+constexpr const char* kNoCamera = "No camera was found. Connect a camera and try again.";
 constexpr const char* kFailedLog = "FAILED! due to error in domain %1 with error code %2";
 } // namespace
 
@@ -41,15 +46,21 @@ void WidgetDesktopServices::pickPhotoFile(std::function<void(QString)> done) {
     dialog->open();
 }
 
-// Capturing needs Qt Multimedia, which this build does not use: no camera
-// is reported, so the menu never offers one.
 bool WidgetDesktopServices::cameraAvailable() const {
-    return false;
+    return CameraDevices::shared().available();
 }
 
 void WidgetDesktopServices::capturePhoto(std::function<void(QImage)> done) {
-    if (done)
-        done(QImage());
+    std::unique_ptr<CameraSource> camera = CameraDevices::shared().openDefault();
+    if (!camera) {
+        // Unplugged between the menu and now: said plainly, and nothing is imported.
+        Dialogs::shared().alert(kNoCameraTitle, kNoCamera, {"OK"}, [done = std::move(done)](QString) {
+            if (done)
+                done(QImage());
+        });
+        return;
+    }
+    CameraDialog::open(std::move(camera), window(), std::move(done));
 }
 
 void WidgetDesktopServices::chooseSavePath(const QString& proposedPath, const QString& filter,
