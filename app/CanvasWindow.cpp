@@ -2,6 +2,7 @@
 
 #include "app/EditorScreen.h"
 #include "app/EffectsEntry.h"
+#include "app/shell/GalleryModel.h"
 #include "canvas/WBDrawingViewController.h"
 #include "layers_io/ui/PictureDropFilter.h"
 #include "layers_io/ui/PremadePickerWidget.h"
@@ -157,7 +158,8 @@ void CanvasWindow::viewControllerDidSaveDrawing(WBDrawingViewController* c) {
     }
     const QString id = c->drawingID;
     MainQueue::post([this, id] { openDrawing(id); });
-    Dialogs::shared().showHud(kSavedNotice, false);
+    Dialogs::shared().showSuccessHud(kSavedNotice,
+                                     GalleryModel::savedNoticeOffset(Screen::size(), Screen::isPad()));
     QTimer::singleShot(kSavedNoticeSeconds * 1000, this, [] {
         if (Dialogs::shared().hudVisible())
             Dialogs::shared().hideHud();

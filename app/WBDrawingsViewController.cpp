@@ -1,5 +1,7 @@
 #include "app/WBDrawingsViewController.h"
 
+#include "app/TutorialPlayer.h"
+
 #include "app/WBBackgroundVideo.h"
 #include "app/shell/FeedbackMail.h"
 #include "app/shell/Thumbnails.h"
@@ -38,11 +40,16 @@ const QString kPortrait = "Portrait";
 const QString kLandscape = "Landscape";
 const QString kShowGuide = "Show Workspace Guide";
 const QString kOurApps = "Check out our Apps";
+const QString kMenuIcon = "menuIcon.png";
+const QString kInfoIcon = "infoIcon.png";
+const QString kOrientationTint = "#FFD110";
+const QString kGuideMenuTint = "#444f59";
 const QString kNoMailTitle = "No mail program";
 const QString kNoMailMessage =
     "This computer has no program set up for mail. Write to %1 with your feedback.";
 const QString kThanks = "Thank you!";
 const QString kTutorialName = "tutorial.m4v";
+constexpr double kTutorialDelaySeconds = 0.1;
 const QString kVideoName = "video.mp4";
 const QString kNewDesignHint = "Click to start a new design";
 const QString kRecoveredNotice = "Unsaved changes recovered";
@@ -82,6 +89,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
 
     auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
         auto* b = new QToolButton(this);
+        b->setObjectName(icon);
         b->setIcon(QIcon(QPixmap::fromImage(resourceImage(icon))));
         b->setToolTip(key.isEmpty() ? tip
                                     : QString("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
@@ -368,14 +376,16 @@ void WBDrawingsViewController::popUpForOrientation() {
     UserDefaults::standard().setString(kSetDrawingOrientation, QString());
     UserDefaults::standard().synchronize();
     std::weak_ptr<bool> alive = alive_;
-    Dialogs::shared().alert(QString(), kOrientationQuestion, {kPortrait, kLandscape, kCancel},
-                            [this, alive](const QString& button) {
-                                if (alive.expired() || (button != kPortrait && button != kLandscape))
-                                    return;
-                                UserDefaults::standard().setString(kSetDrawingOrientation, button);
-                                UserDefaults::standard().synchronize();
-                                openNewProject();
-                            });
+    const Dialogs::AlertStyle style{kMenuIcon, kOrientationTint, true,
+                                    QString("%1/right_answer.wav").arg(Resources::directory())};
+    Dialogs::shared().styledAlert(style, QString(), kOrientationQuestion, {kPortrait, kLandscape, kCancel},
+                                  [this, alive](const QString& button) {
+                                      if (alive.expired() || (button != kPortrait && button != kLandscape))
+                                          return;
+                                      UserDefaults::standard().setString(kSetDrawingOrientation, button);
+                                      UserDefaults::standard().synchronize();
+                                      openNewProject();
+                                  });
 }
 
 // --- Canvas reports ----------------------------------------------------------------------------
@@ -408,7 +418,7 @@ void WBDrawingsViewController::viewControllerDidDeleteDrawing(WBDrawingViewContr
 }
 
 void WBDrawingsViewController::showSavedNotice() {
-    Dialogs::shared().showHud(kSavedNotice, false);
+    Dialogs::shared().showSuccessHud(kSavedNotice, GalleryModel::savedNoticeOffset(screen_, pad_));
     Scheduler::shared().after(kNoticeSeconds, [] {
         if (Dialogs::shared().hudVisible())
             Dialogs::shared().hideHud();
@@ -453,7 +463,8 @@ void WBDrawingsViewController::sendEmail() {
 
 void WBDrawingsViewController::popUpMenu() {
     std::weak_ptr<bool> alive = alive_;
-    Dialogs::shared().actionSheet(QString(), QString(), {kShowGuide, kOurApps, kCancel},
+    const Dialogs::AlertStyle style{kInfoIcon, kGuideMenuTint, false, QString()};
+    Dialogs::shared().styledAlert(style, QString(), QString(), {kShowGuide, kOurApps, kCancel},
                                   [this, alive](const QString& button) {
                                       if (alive.expired())
                                           return;
@@ -487,9 +498,13 @@ void WBDrawingsViewController::closeGuide() {
 
 void WBDrawingsViewController::infoButtonMethod() {
     const QString path = Resources::pathFor(kTutorialName);
-    if (path.isEmpty())
+    if (path.isEmpty() || tutorial_)
         return;
-    DesktopServices::shared().openDocument(path);
+    std::weak_ptr<bool> alive = alive_;
+    Scheduler::shared().after(kTutorialDelaySeconds, [this, alive, path] {
+        if (!alive.expired() && !tutorial_)
+            tutorial_ = new TutorialPlayer(window(), QUrl::fromLocalFile(path), g_videoEnabled);
+    });
 }
 
 void WBDrawingsViewController::mousePressEvent(QMouseEvent* e) {

@@ -5,12 +5,14 @@
 #include "canvas/WBDrawingViewControllerDelegate.h"
 
 #include <QtCore/QCache>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtWidgets/QWidget>
 #include <functional>
 #include <memory>
 
 class QToolButton;
+class TutorialPlayer;
 class WBBackgroundVideo;
 
 // The gallery: the saved designs as a cover flow, newest first, after one
@@ -38,7 +40,7 @@ public:
     std::function<void()> dismissDrawing;
     // Forwarded canvas reports (the parent container's delegate, when it has one).
     WBDrawingViewControllerDelegate* delegate = nullptr;
-    // Whether a welcome film plays behind the carousel (off in tests).
+    // Whether films play: the welcome film behind the carousel and the tutorial (off in tests).
     static void setBackgroundVideoEnabled(bool on);
 
     GalleryModel& model() { return model_; }
@@ -114,6 +116,7 @@ private:
     QImage placeholder_;
     QToolButton* guideButton_ = nullptr;
     QToolButton* videoButton_ = nullptr;
+    QPointer<TutorialPlayer> tutorial_;
     QToolButton* newButton_ = nullptr;
     std::unique_ptr<WBBackgroundVideo> backgroundVideo_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

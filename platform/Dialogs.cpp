@@ -60,6 +60,17 @@ bool ScriptedDialogs::answerAlert(const QString& button) {
     return true;
 }
 
+void ScriptedDialogs::styledAlert(const AlertStyle& style, const QString& title, const QString& message,
+                                  const QStringList& buttons, std::function<void(QString)> done) {
+    lastStyle_ = style;
+    alert(title, message, buttons, std::move(done));
+}
+
+void ScriptedDialogs::showSuccessHud(const QString& text, double offset) {
+    lastHudOffset_ = offset;
+    showHud(text, false);
+}
+
 void ScriptedDialogs::showHud(const QString& text, bool) {
     shown_.push_back({"hud", text, {}, {}});
     hudVisible_ = true;

@@ -13,6 +13,15 @@
 // both.
 class Dialogs {
 public:
+    // The look of a styled alert: a round icon above the text, buttons in a
+    // tint colour, a sound as it opens.
+    struct AlertStyle {
+        QString iconName;      // a resource image
+        QString tint;          // "#RRGGBB"
+        bool darkText = false; // black text on the tinted buttons (for light tints)
+        QString soundPath;     // a sound file played when it opens; empty for none
+    };
+
     virtual ~Dialogs() = default;
     static Dialogs& shared();
     static void setShared(std::unique_ptr<Dialogs> dialogs);
@@ -31,8 +40,21 @@ public:
                              std::function<void(QString)> done) {
         alert(title, message, buttons, std::move(done));
     }
+    // An alert in the app's own style. Without a styled implementation it is a
+    // plain alert.
+    virtual void styledAlert(const AlertStyle& style, const QString& title, const QString& message,
+                             const QStringList& buttons, std::function<void(QString)> done) {
+        (void)style;
+        alert(title, message, buttons, std::move(done));
+    }
     // A heads-up notice, with a spinner when busy is true, shown until hidden.
     virtual void showHud(const QString& text, bool busy) = 0;
+    // A notice that something worked (a tick above the text), `offset` points
+    // from the window's centre downwards, shown until hidden.
+    virtual void showSuccessHud(const QString& text, double offset) {
+        (void)offset;
+        showHud(text, false);
+    }
     virtual void hideHud() = 0;
     virtual bool hudVisible() const = 0;
 };
@@ -58,10 +80,16 @@ public:
                        std::function<void(std::optional<QString>)> done) override;
     void alert(const QString& title, const QString& message, const QStringList& buttons,
                std::function<void(QString)> done) override;
+    void styledAlert(const AlertStyle& style, const QString& title, const QString& message,
+                     const QStringList& buttons, std::function<void(QString)> done) override;
     void showHud(const QString& text, bool busy) override;
+    void showSuccessHud(const QString& text, double offset) override;
     void hideHud() override;
     bool hudVisible() const override { return hudVisible_; }
     QString hudText() const { return hudText_; }
+    // The style of the last styled alert and the offset of the last success notice.
+    const AlertStyle& lastAlertStyle() const { return lastStyle_; }
+    double lastHudOffset() const { return lastHudOffset_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
 
@@ -73,4 +101,6 @@ private:
     std::function<void(QString)> openAlert_;
     bool hudVisible_ = false;
     QString hudText_;
+    AlertStyle lastStyle_;
+    double lastHudOffset_ = 0;
 };

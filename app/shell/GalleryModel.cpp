@@ -15,6 +15,18 @@ QMutex g_openMutex;
 QString g_openName;
 } // namespace
 
+double GalleryModel::savedNoticeOffset(QSizeF screen, bool tablet) {
+    if (tablet && (screen.height() == 1366 || screen.width() == 1366))
+        return -120;
+    if (screen.height() == 736)
+        return -100;
+    if (screen.height() == 667)
+        return -105;
+    if (screen.height() == 568)
+        return 100;
+    return -80;
+}
+
 GalleryModel::GalleryModel() = default;
 
 GalleryModel::~GalleryModel() {

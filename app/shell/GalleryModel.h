@@ -2,6 +2,7 @@
 #include "app/shell/DrawingsLibrary.h"
 #include "app/shell/DrawingsLock.h"
 
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -23,6 +24,10 @@ public:
 
     GalleryModel();
     ~GalleryModel();
+
+    // How far below the screen's centre (points; negative is above) the
+    // "Design saved" notice sits on a screen of this size.
+    static double savedNoticeOffset(QSizeF screen, bool tablet);
 
     std::function<void()> drawingsChanged;
     std::function<void(const DrawingsLibrary::RecoveryResult&)> backupChecked;

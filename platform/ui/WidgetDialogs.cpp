@@ -1,5 +1,7 @@
 #include "platform/ui/WidgetDialogs.h"
 
+#include "platform/ui/StyledAlert.h"
+
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -16,7 +18,11 @@ namespace {
 // text; it follows its window's size to stay centred.
 class HudOverlay : public QWidget {
 public:
-    HudOverlay(QWidget* parent, const QString& text, bool busy) : QWidget(parent), text_(text), busy_(busy) {
+    enum class Kind { Plain, Busy, Success };
+
+    HudOverlay(QWidget* parent, const QString& text, Kind kind, double offset = 0)
+        : QWidget(parent), text_(text), busy_(kind == Kind::Busy), success_(kind == Kind::Success),
+          offset_(offset) {
         setObjectName("hud");
         setAccessibleName(text);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -45,9 +51,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(20, 22, 26, 215));
+        // a success notice is the near-black grey (white level 0.05) at 0.8
+        p.setBrush(success_ ? QColor(13, 13, 13, 204) : QColor(20, 22, 26, 215));
         p.drawRoundedRect(rect(), 12, 12);
         QRect textArea = rect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
+        if (success_) {
+            const QPointF c(width() / 2.0, kPadding + kSpinner / 2.0);
+            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF{c + QPointF(-15, 1), c + QPointF(-5, 11), c + QPointF(16, -11)});
+            textArea.setTop(textArea.top() + kSpinner + kGap);
+        }
         if (busy_) {
             const QRectF ring(width() / 2.0 - kSpinner / 2.0, kPadding, kSpinner, kSpinner);
             p.setBrush(Qt::NoBrush);
@@ -66,14 +79,17 @@ private:
 
     void place() {
         const QSize textSize = fontMetrics().size(0, text_);
-        const int w = std::max(textSize.width(), busy_ ? kSpinner : 0) + 2 * kPadding;
-        const int h = textSize.height() + 2 * kPadding + (busy_ ? kSpinner + kGap : 0);
+        const bool mark = busy_ || success_;
+        const int w = std::max(textSize.width(), mark ? kSpinner + 2 * kPadding : 0) + 2 * kPadding;
+        const int h = textSize.height() + 2 * kPadding + (mark ? kSpinner + kGap : 0);
         const QRect area = parentWidget()->rect();
-        setGeometry(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
+        const int y = std::clamp(int(area.center().y() + offset_ - h / 2), 0, std::max(0, area.height() - h));
+        setGeometry(area.center().x() - w / 2, y, w, h);
     }
 
     QString text_;
-    bool busy_;
+    bool busy_, success_;
+    double offset_;
     int angle_ = 0;
     QTimer spin_;
 };
@@ -217,11 +233,29 @@ void WidgetDialogs::actionSheet(const QString& title, const QString& message, co
     sheet->open();
 }
 
+void WidgetDialogs::styledAlert(const AlertStyle& style, const QString& title, const QString& message,
+                                const QStringList& buttons, std::function<void(QString)> done) {
+    QWidget* w = window();
+    if (!w) {
+        alert(title, message, buttons, std::move(done));
+        return;
+    }
+    new StyledAlert(w, style, title, message, buttons, std::move(done));
+}
+
 void WidgetDialogs::showHud(const QString& text, bool busy) {
+    showNotice(text, busy ? 1 : 0, 0);
+}
+
+void WidgetDialogs::showSuccessHud(const QString& text, double offset) {
+    showNotice(text, 2, offset);
+}
+
+void WidgetDialogs::showNotice(const QString& text, int kind, double offset) {
     delete hud_.data();
     hudVisible_ = true;
     if (QWidget* w = window()) {
-        hud_ = new HudOverlay(w, text, busy);
+        hud_ = new HudOverlay(w, text, HudOverlay::Kind(kind), offset);
         hud_->show();
         hud_->raise();
     }

@@ -30,7 +30,10 @@ public:
                std::function<void(QString)> done) override;
     void actionSheet(const QString& title, const QString& message, const QStringList& buttons,
                      std::function<void(QString)> done) override;
+    void styledAlert(const AlertStyle& style, const QString& title, const QString& message,
+                     const QStringList& buttons, std::function<void(QString)> done) override;
     void showHud(const QString& text, bool busy) override;
+    void showSuccessHud(const QString& text, double offset) override;
     void hideHud() override;
     bool hudVisible() const override { return hudVisible_; }
 
@@ -39,6 +42,7 @@ public:
 
 private:
     QWidget* window() const;
+    void showNotice(const QString& text, int kind, double offset); // kind: 0 plain, 1 busy, 2 success
 
     QPointer<QWidget> host_;
     QPointer<QWidget> hud_;

@@ -51,20 +51,6 @@ QImage checkerboard() {
     p.fillRect(kSquare, kSquare, kSquare, kSquare, QColor(214, 214, 214));
     return img;
 }
-
-// Tiles seamlessly left to right; the bar's height is what the strip shows.
-QImage tab() {
-    constexpr int kWidth = 64, kHeight = 88;
-    QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 0, kHeight);
-    g.setColorAt(0, QColor(62, 67, 76));
-    g.setColorAt(1, QColor(34, 37, 43));
-    p.fillRect(img.rect(), g);
-    p.fillRect(0, 0, kWidth, 1, QColor(96, 102, 112));
-    p.fillRect(0, kHeight - 1, kWidth, 1, QColor(20, 22, 26));
-    return img;
-}
 } // namespace
 
 bool generate(const QString& folder) {
@@ -72,7 +58,6 @@ bool generate(const QString& folder) {
     ok &= savePng(resizeButton(false), folder, "resize-mini@3x.png");
     ok &= savePng(resizeButton(true), folder, "resize-mini-end@3x.png");
     ok &= savePng(checkerboard(), folder, "transparent-checkerboard.png");
-    ok &= savePng(tab(), folder, "tab.png");
     return ok;
 }
 } // namespace ToolbarArt

@@ -7,9 +7,11 @@
 #include "resources/generator/MapArt.h"
 #include "resources/generator/PanelArt.h"
 #include "resources/generator/PremadeDesigns.h"
+#include "resources/generator/Sounds.h"
 #include "resources/generator/StickerArt.h"
 #include "resources/generator/ToolIcons.h"
 #include "resources/generator/ToolbarArt.h"
+#include "resources/generator/TutorialFilm.h"
 #include "resources/generator/WelcomeFilm.h"
 
 #include <QtCore/QDir>
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
     // posterly_resgen --film-frames <folder>: the welcome film's frames, for ffmpeg.
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == "--film-frames")
         return WelcomeFilm::writeFrames(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    // posterly_resgen --tutorial-frames <folder> <resources>: the tutorial's frames, drawn with the icons.
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == "--tutorial-frames")
+        return TutorialFilm::writeFrames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "posterly_resgen: cannot create %s\n", argv[1]);
@@ -45,5 +52,6 @@ int main(int argc, char** argv) {
     ok &= PanelArt::generate(out);
     ok &= MapArt::generate(out);
     ok &= GalleryArt::generate(out);
+    ok &= Sounds::generate(out);
     return ok ? 0 : 1;
 }

@@ -110,6 +110,7 @@ TEST(GalleryFlow, CreateSaveReopenKillRecoverDelete) {
         settle();
         EXPECT_EQ(app->canvas(), nullptr);
         EXPECT_EQ(dialogs->hudText(), "Design saved");
+        EXPECT_EQ(dialogs->lastHudOffset(), GalleryModel::savedNoticeOffset(screen, false));
         // Listed first after the new-design item, with its thumbnail.
         ASSERT_EQ(gallery.model().drawings().size(), 1);
         EXPECT_EQ(gallery.model().drawingIDForItem(1), id);

@@ -84,6 +84,22 @@ TEST(GalleryListing, TitlesOfItems) {
     EXPECT_EQ(model.drawingIDForItem(1), QFileInfo(titled).fileName());
 }
 
+TEST(GalleryNotice, SavedNoticeOffsetByScreenHeight) {
+    struct Row {
+        QSizeF screen;
+        bool tablet;
+        double offset;
+    };
+    const Row rows[] = {
+        {{414, 736}, false, -100}, {{375, 667}, false, -105},  {{320, 568}, false, 100},
+        {{1024, 1366}, true, -120}, {{1366, 1024}, true, -120}, {{1024, 768}, true, -80},
+        {{375, 812}, false, -80},   {{1366, 700}, false, -80}, // a 1366 side counts only on a tablet
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(GalleryModel::savedNoticeOffset(r.screen, r.tablet), r.offset)
+            << r.screen.width() << "x" << r.screen.height();
+}
+
 // Each row: what is on disk at start, and what recovery must leave.
 TEST(BackupRecovery, RestoresOnlyACompleteBackupOverAnOlderDesign) {
     enum class Target { Absent, Older, Newer, CrashLeftTwin };

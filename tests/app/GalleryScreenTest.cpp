@@ -1,3 +1,4 @@
+#include "app/TutorialPlayer.h"
 #include "app/WBBackgroundVideo.h"
 #include "app/WBDrawingsViewController.h"
 #include "app/shell/Thumbnails.h"
@@ -7,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Queues.h"
 #include "platform/Resources.h"
+#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tests/app/ShellFixtures.h"
 #include "tests/support/TestEnv.h"
@@ -19,6 +21,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 using namespace shell_fixtures;
@@ -204,10 +207,49 @@ TEST(GalleryScreen, LayoutClearsTheCustomExportSizeAndTheGuideClosesOnATouch) {
     g->popUpForOrientation();
     EXPECT_EQ(UserDefaults::standard().stringForKey("setDrawingOrientation"), "Landscape");
     EXPECT_EQ(opened, 1);
+    // In the prompt's own look, with its chime (a file the build made).
+    EXPECT_EQ(dialogs->lastAlertStyle().iconName, "menuIcon.png");
+    EXPECT_EQ(dialogs->lastAlertStyle().tint, "#FFD110");
+    EXPECT_TRUE(dialogs->lastAlertStyle().darkText);
+    EXPECT_EQ(dialogs->lastAlertStyle().soundPath, Resources::directory() + "/right_answer.wav");
+    EXPECT_TRUE(QFileInfo(dialogs->lastAlertStyle().soundPath).size() > 1000);
     dialogs->queueAlertAnswer("Cancel");
     g->popUpForOrientation();
     EXPECT_EQ(UserDefaults::standard().stringForKey("setDrawingOrientation"), "");
     EXPECT_EQ(opened, 1);
+}
+
+// The guide menu in its own look, its choices in order; the video button
+// brings the tutorial up over the window a moment later, Escape takes it away.
+TEST(GalleryScreen, GuideMenuAndTutorial) {
+    TestEnv env;
+    Scripted io = install();
+    auto g = gallery();
+    io.dialogs->queueAlertAnswer("Show Workspace Guide");
+    g->popUpMenu();
+    ASSERT_FALSE(io.dialogs->shown().empty());
+    EXPECT_EQ(io.dialogs->shown().back().buttons,
+              (QStringList{"Show Workspace Guide", "Check out our Apps", "Cancel"}));
+    EXPECT_EQ(io.dialogs->lastAlertStyle().iconName, "infoIcon.png");
+    EXPECT_EQ(io.dialogs->lastAlertStyle().tint, "#444f59");
+    EXPECT_TRUE(g->guideShown());
+    g->closeGuide();
+
+    ASSERT_FALSE(Resources::pathFor("tutorial.m4v").isEmpty()); // the build made the film
+    auto* video = g->findChild<QToolButton*>("video-button.png");
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isVisible());
+    QTest::mousePress(video, Qt::LeftButton);
+    QTest::mouseRelease(video, Qt::LeftButton);
+    EXPECT_EQ(g->findChild<TutorialPlayer*>(), nullptr); // presented 0.1 s later
+    Scheduler::shared().advance(0.1);
+    auto* player = g->findChild<TutorialPlayer*>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->geometry(), g->rect());
+    EXPECT_TRUE(player->isVisible());
+    QTest::keyClick(player, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g->findChild<TutorialPlayer*>(), nullptr);
 }
 
 // The carousel through real input: a drag, the wheel, a trackpad, the arrow keys, Enter.

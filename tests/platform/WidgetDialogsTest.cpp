@@ -1,6 +1,9 @@
 #include "platform/ui/WidgetDialogs.h"
 
+#include "platform/ui/StyledAlert.h"
+
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -136,4 +139,58 @@ TEST_F(WidgetDialogsTest, PromptWhoseWindowClosesUnansweredCallsNothing) {
     } // window and dialogs gone with the prompt still open
     settle();
     EXPECT_EQ(calls, 0);
+}
+
+// The styled alert covers its window, answers with the button clicked, Escape
+// means "Cancel", and it is gone afterwards; the tint reaches the choices.
+TEST_F(WidgetDialogsTest, StyledAlertAnswersWithItsButtonsAndEscapeCancels) {
+    std::vector<QString> answers;
+    const Dialogs::AlertStyle style{"menuIcon.png", "#FFD110", true, QString()};
+    dialogs.styledAlert(style, QString(), "What kind?", {"Portrait", "Landscape", "Cancel"},
+                        [&](const QString& b) { answers.push_back(b); });
+    auto* alert = openDialog<StyledAlert>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->geometry(), window.rect());
+    EXPECT_TRUE(alert->card()->geometry().intersects(window.rect()));
+    QPushButton* landscape = nullptr;
+    for (QPushButton* b : alert->findChildren<QPushButton*>())
+        if (b->text() == "Landscape")
+            landscape = b;
+    ASSERT_NE(landscape, nullptr);
+    const QImage look = landscape->grab().toImage();
+    EXPECT_EQ(look.pixelColor(6, look.height() / 2).name(), "#ffd110");
+    QTest::mouseClick(landscape, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(answers, std::vector<QString>{"Landscape"});
+    EXPECT_EQ(openDialog<StyledAlert>(), nullptr);
+
+    dialogs.styledAlert(style, QString(), "What kind?", {"Portrait", "Landscape", "Cancel"},
+                        [&](const QString& b) { answers.push_back(b); });
+    alert = openDialog<StyledAlert>();
+    ASSERT_NE(alert, nullptr);
+    window.resize(700, 500);
+    settle();
+    EXPECT_EQ(alert->geometry(), window.rect()); // follows its window
+    QTest::keyClick(alert, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(answers, (std::vector<QString>{"Landscape", "Cancel"}));
+    EXPECT_EQ(openDialog<StyledAlert>(), nullptr);
+}
+
+// A success notice sits the given distance from the centre, but never off the window.
+TEST_F(WidgetDialogsTest, SuccessNoticeSitsAtItsOffsetInsideTheWindow) {
+    window.resize(400, 700);
+    settle();
+    for (double offset : {-105.0, 100.0, -80.0}) {
+        dialogs.showSuccessHud("Design saved", offset);
+        QWidget* hud = dialogs.hudWidget();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_NEAR(hud->geometry().center().y() - window.rect().center().y(), offset, 1.5) << offset;
+        EXPECT_NEAR(hud->geometry().center().x(), window.rect().center().x(), 1);
+    }
+    window.resize(400, 200);
+    settle();
+    dialogs.showSuccessHud("Design saved", 400);
+    EXPECT_LE(dialogs.hudWidget()->geometry().bottom(), window.rect().bottom());
+    dialogs.hideHud();
 }
