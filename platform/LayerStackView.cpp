@@ -2,6 +2,7 @@
 
 #include "platform/ImageView.h"
 
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,9 @@ const Image* imageOf(const View& v) {
     return iv ? &iv->image() : nullptr;
 }
 
-// Draws the pixels of `source` in `pixels` 1:1 at the painter's origin. Both rectangles are given:
-// the overloads without a target would shrink a layer image by its scale.
+// Draws the pixels of `source` in `pixels` 1:1 at the painter's origin. Both rectangles are given
+// (here and wherever layer images are drawn pixel for pixel): the overloads without a target would
+// shrink a layer image by its scale.
 void blit(QPainter& p, const QImage& source, const QRect& pixels) {
     p.drawImage(QRect(QPoint(0, 0), pixels.size()), source, pixels);
 }
@@ -56,6 +58,7 @@ void LayerStackView::dropCaches() const {
     cachesValid_ = false;
     below_ = QImage();
     above_ = QImage();
+    frameStore_ = QImage();
 }
 
 void LayerStackView::contentDidChange(const View* child) {
@@ -67,21 +70,39 @@ void LayerStackView::contentDidChange(const View* child) {
     cachesValid_ = false;
 }
 
-bool LayerStackView::sharedLayout(Layout& layout) const {
+bool LayerStackView::sharedLayout(Layout& layout, std::size_t live) const {
     bool found = false;
-    for (const auto& c : subviews()) {
-        const Image* image = imageOf(*c);
-        if (!image || !c->subviews().empty() || !c->backgroundPattern().isNull() ||
-            !c->transform().isIdentity() || c->frame() != bounds())
-            return false;
-        if (image->isNull())
-            continue;
+    // Every image must have the size and pixels per point of the first one found.
+    auto sameLayout = [&](const Image& image) {
+        if (image.isNull())
+            return true;
         if (!found) {
-            layout = {image->pixelSize(), image->scale()};
+            layout = {image.pixelSize(), image.scale()};
             found = true;
-        } else if (image->pixelSize() != layout.pixels || image->scale() != layout.scale) {
-            return false;
+            return true;
         }
+        return image.pixelSize() == layout.pixels && image.scale() == layout.scale;
+    };
+    // An image view lying exactly over `over`, with nothing of its own on it.
+    auto flat = [&](const View& v, const QRectF& over) {
+        const Image* image = imageOf(v);
+        return image && v.backgroundPattern().isNull() && v.transform().isIdentity() && v.frame() == over &&
+               sameLayout(*image);
+    };
+    const auto& layers = subviews();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const View& c = *layers[i];
+        if (!flat(c, bounds()))
+            return false;
+        if (c.subviews().empty())
+            continue;
+        // The layer being drawn on may carry the tools' scratch images (a stroke drawn at its own
+        // transparency): flat images over the whole layer, composed with it on every frame.
+        if (i != live)
+            return false;
+        for (const auto& sub : c.subviews())
+            if (!flat(*sub, c.bounds()) || !sub->subviews().empty())
+                return false;
     }
     // The images must cover the view exactly for pixel rectangles to map onto it.
     return found && std::abs(layout.pixels.width() / layout.scale - bounds().width()) < 1 &&
@@ -105,11 +126,11 @@ void LayerStackView::makeCaches(const Layout& layout, std::size_t live) const {
 
 void LayerStackView::renderSubviews(QPainter& painter) const {
     Layout layout;
-    if (!caching_ || subviews().size() < 2 || !sharedLayout(layout)) {
+    const std::size_t live = liveIndex();
+    if (!caching_ || subviews().size() < 2 || !sharedLayout(layout, live)) {
         View::renderSubviews(painter);
         return;
     }
-    const std::size_t live = liveIndex();
     if (!cachesValid_ || cachedLive_ != live)
         makeCaches(layout, live);
 
@@ -125,29 +146,83 @@ void LayerStackView::renderSubviews(QPainter& painter) const {
     if (pixels.isEmpty())
         return;
 
-    QImage frame(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    // Where a layer pixel is a device pixel at a whole-pixel offset (the design shown at its own
+    // resolution), the images go straight onto the device: no resampling, nothing in between.
+    const QTransform toDevice = QTransform::fromScale(1 / s, 1 / s) * painter.deviceTransform();
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (toDevice.type() <= QTransform::TxTranslate && whole(toDevice.dx()) && whole(toDevice.dy()) &&
+        painter.opacity() >= 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        painter.save();
+        // World transform such that world x the device's own scaling = the whole-pixel offset.
+        painter.setWorldTransform(
+            QTransform::fromTranslate(std::round(toDevice.dx()), std::round(toDevice.dy())) *
+            painter.deviceTransform().inverted() * painter.worldTransform());
+        const QRectF at(pixels);
+        if (!below_.isNull())
+            painter.drawImage(at, below_, at);
+        composeLive(painter, live, pixels, at);
+        if (!above_.isNull())
+            painter.drawImage(at, above_, at);
+        painter.restore();
+        return;
+    }
+
+    // Otherwise the three are composed at layer resolution into a kept buffer, then scaled once.
+    const QImage frame = frameBuffer(pixels.size());
     if (frame.isNull())
         return;
+    QImage target = frame; // shares the kept pixels
     if (below_.isNull()) {
-        frame.fill(Qt::transparent);
+        target.fill(Qt::transparent);
     } else {
         const std::size_t rowBytes = std::size_t(pixels.width()) * 4;
         for (int y = 0; y < pixels.height(); ++y)
-            std::memcpy(frame.scanLine(y),
+            std::memcpy(target.scanLine(y),
                         below_.constScanLine(pixels.top() + y) + std::size_t(pixels.left()) * 4, rowBytes);
     }
     {
-        QPainter p(&frame);
-        const View& top = *subviews()[live];
-        const Image* image = imageOf(top);
-        if (drawn(top) && image && !image->isNull()) {
-            p.setOpacity(top.alpha());
-            blit(p, image->qimage(), pixels);
-            p.setOpacity(1);
-        }
+        QPainter p(&target);
+        const QRect all(QPoint(0, 0), pixels.size());
+        composeLive(p, live, pixels, all);
         if (!above_.isNull())
-            blit(p, above_, pixels);
+            p.drawImage(all, above_, pixels);
     }
+    // A painter that keeps what it is given (a recording, a document) must not keep the buffer.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster)
+        target = target.copy();
     // One scaled draw of the small composite: the only resampling on the way to the screen.
-    painter.drawImage(QRectF(pixels.x() / s, pixels.y() / s, pixels.width() / s, pixels.height() / s), frame);
+    painter.drawImage(QRectF(pixels.x() / s, pixels.y() / s, pixels.width() / s, pixels.height() / s),
+                      target);
+}
+
+void LayerStackView::composeLive(QPainter& p, std::size_t live, const QRect& pixels, const QRectF& at) const {
+    const View& top = *subviews()[live];
+    if (!drawn(top))
+        return;
+    const double base = p.opacity();
+    if (const Image* image = imageOf(top); image && !image->isNull()) {
+        p.setOpacity(base * top.alpha());
+        p.drawImage(at, image->qimage(), pixels);
+    }
+    // Its scratch images over it, at their own transparency within the layer's, as the view tree
+    // draws them.
+    for (const auto& sub : top.subviews()) {
+        const Image* scratch = imageOf(*sub);
+        if (drawn(*sub) && scratch && !scratch->isNull()) {
+            p.setOpacity(base * top.alpha() * sub->alpha());
+            p.drawImage(at, scratch->qimage(), pixels);
+        }
+    }
+    p.setOpacity(base);
+}
+
+QImage LayerStackView::frameBuffer(QSize size) const {
+    // Kept between frames: a new picture each frame costs more in fresh memory than in drawing.
+    if (frameStore_.width() < size.width() || frameStore_.height() < size.height()) {
+        frameStore_ = QImage(size.expandedTo(frameStore_.size()), QImage::Format_ARGB32_Premultiplied);
+        if (frameStore_.isNull())
+            return QImage();
+    }
+    return QImage(frameStore_.bits(), size.width(), size.height(), frameStore_.bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
 }

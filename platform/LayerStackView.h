@@ -14,7 +14,8 @@
 //
 // Layers that are moved, turned, of other sizes or with views of their own
 // (resize mode, an imported picture being placed) are drawn one by one as any
-// view tree is.
+// view tree is; only the layer being drawn on may carry image views of its own
+// over it whole (a tool's scratch image), composed with it on every frame.
 class LayerStackView : public View {
 public:
     using View::View;
@@ -35,9 +36,13 @@ private:
         double scale = 1;
     };
     // The layout shared by every layer, or nothing when the layers must be drawn one by one.
-    bool sharedLayout(Layout& layout) const;
+    bool sharedLayout(Layout& layout, std::size_t live) const;
     std::size_t liveIndex() const;
     void makeCaches(const Layout& layout, std::size_t live) const;
+    // The layer drawn on and its scratch images, its `pixels` drawn at `at`.
+    void composeLive(QPainter& p, std::size_t live, const QRect& pixels, const QRectF& at) const;
+    // A picture of `size` over kept memory, valid until the next call.
+    QImage frameBuffer(QSize size) const;
 
     bool caching_ = true;
     const View* live_ = nullptr; // the layer drawn on last
@@ -45,4 +50,5 @@ private:
     mutable std::size_t cachedLive_ = 0;
     mutable QImage below_; // null when nothing visible lies below
     mutable QImage above_; // null when nothing visible lies above
+    mutable QImage frameStore_;
 };

@@ -87,7 +87,33 @@ void WBDrawingTool::restoreSnapshot() {
     changedSinceRestore_ = QRectF();
     if (r.isEmpty())
         return;
-    QImage& dst = work.qimage();
+    putBack(r);
+    const double scale = work.qimage().devicePixelRatio();
+    drawingImageView->imageChanged(QRectF(QPointF(r.topLeft()) / scale, QSizeF(r.size()) / scale));
+}
+
+QRectF WBDrawingTool::restoreSnapshotWithin(const QRectF& area) {
+    if (!drawingImageView)
+        return {};
+    Image& work = drawingImageView->mutableImage();
+    if (work.isNull() ||
+        work.pixelSize() != pixelSizeFor(drawingImageView->bounds().size(), Screen::mainScale()))
+        return {};
+    const QRect r = pixelRectFor(area, work);
+    if (r.isEmpty())
+        return {};
+    const double scale = work.qimage().devicePixelRatio();
+    const QRectF restored(QPointF(r.topLeft()) / scale, QSizeF(r.size()) / scale);
+    // Outside what was drawn since the last restore the image already is the snapshot, so the whole
+    // area can be put back; what was drawn elsewhere stays drawn (and recorded as changed).
+    if (!snapshotIsWorking_)
+        putBack(r);
+    drawingImageView->imageChanged(restored);
+    return restored;
+}
+
+void WBDrawingTool::putBack(const QRect& r) {
+    QImage& dst = drawingImageView->mutableImage().qimage();
     const QImage& src = drawingSnapshot.qimage();
     const bool sameGeometry = !src.isNull() && src.size() == dst.size();
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -98,16 +124,14 @@ void WBDrawingTool::restoreSnapshot() {
         else
             std::memset(d, 0, size_t(r.width()) * 4);
     }
-    const double scale = dst.devicePixelRatio();
     if (!src.isNull() && !sameGeometry) {
         // A snapshot of another size or scale (an old layer image): draw it.
         QPainter p(&dst);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.setClipRect(
-            QRectF(r.topLeft() / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
+            QRectF(QPointF(r.topLeft()) / dst.devicePixelRatio(), QSizeF(r.size()) / dst.devicePixelRatio()));
         p.drawImage(drawingImageView->bounds(), src);
     }
-    drawingImageView->imageChanged(QRectF(r.topLeft() / scale, QSizeF(r.size()) / scale));
 }
 
 void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function<void(QPainter&)>& draw) {

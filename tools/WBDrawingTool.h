@@ -60,6 +60,10 @@ public:
 protected:
     // Puts the snapshot back into the drawing image (the base move).
     void restoreSnapshot();
+    // Puts the snapshot back within `area` (points) only, for a tool that redraws just there while
+    // the rest stays as drawn. Returns the area put back, on whole pixels, or an empty one when the
+    // drawing image is still to be made (the tool then redraws everything after restoreSnapshot).
+    QRectF restoreSnapshotWithin(const QRectF& area);
     // Opens a painter on the drawing image (made at the screen's scale and
     // the view's size if it has none), configured by
     // setupImageContextForDrawing, runs draw, and records `area` (points;
@@ -81,6 +85,8 @@ protected:
 
 private:
     QRect pixelRectFor(const QRectF& points, const Image& image) const;
+    // Copies the snapshot's pixels in `r` into the drawing image (transparent where there is none).
+    void putBack(const QRect& r);
 
     QRectF changedSinceRestore_; // drawn since the snapshot was last put back
     QRectF strokeArea_;

@@ -3,6 +3,7 @@
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 
 void WBPenTool::touchBeganInImageViewWithSettings(const Touch& touch,
@@ -28,8 +29,22 @@ void WBPenTool::moveStep(const Touch& touch) {
     const double dx = p.x() - lastPoint.x(), dy = p.y() - lastPoint.y();
     if (dx * dx + dy * dy < kMinimumMoveSquared)
         return;
-    WBDrawingTool::touchMoved(touch);
-    drawCurveEndingAtTouch(touch);
+    addTouchToPath(touch);
+    // Only the new curve's area changes. The path stroked whole but clipped to that area gives there
+    // exactly the pixels of stroking it afresh on the snapshot, and elsewhere the pixels are those
+    // of the path without the new curve, which are the same: a move costs the new curve, not the
+    // whole unbaked path.
+    const QRectF restored = restoreSnapshotWithin(strokeAreaOf(lastCurve_));
+    if (restored.isEmpty()) {
+        WBDrawingTool::touchMoved(touch);
+        drawCurveForPath();
+    } else {
+        const QPainterPath near = curvesReaching(restored);
+        drawIntoDrawingImage(restored, [&near, restored](QPainter& p) {
+            p.setClipRect(restored);
+            p.strokePath(near, p.pen());
+        });
+    }
     if (pathDistance > kBakeDistance) {
         takeSnapshotOfDrawingImage();
         createPath();
@@ -59,20 +74,60 @@ void WBPenTool::addTouchToPath(const Touch& touch) {
     const QPointF mid1 = (previousPoint1 + previousPoint2) * 0.5;
     const QPointF mid2 = (c + previousPoint1) * 0.5;
     path.moveTo(mid1);
-    if (mid1 == previousPoint1 && mid2 == previousPoint1)
-        path.lineTo(mid1 +
-                    QPointF(kDotLength, 0)); // the stroker drops zero-length curves; a tap must show a dot
-    else
+    if (mid1 == previousPoint1 && mid2 == previousPoint1) {
+        const QPointF end = mid1 + QPointF(kDotLength, 0);
+        path.lineTo(end); // the stroker drops zero-length curves; a tap must show a dot
+        lastCurve_ = QRectF(mid1, end).normalized();
+    } else {
         path.quadTo(previousPoint1, mid2);
+        lastCurve_ = QPolygonF({mid1, previousPoint1, mid2}).boundingRect();
+    }
     pathDistance += float(std::hypot(c.x() - lastPoint.x(), c.y() - lastPoint.y()));
+}
+
+QPainterPath WBPenTool::curvesReaching(const QRectF& area) const {
+    // Each curve is a path of its own; one whose stroke cannot reach the area adds nothing there
+    // (its outline is closed), so only the others are stroked, element for element as they are.
+    QPainterPath out;
+    const int n = path.elementCount();
+    for (int i = 0; i < n;) {
+        int end = i + 1;
+        while (end < n && !path.elementAt(end).isMoveTo())
+            ++end;
+        QPointF low = path.elementAt(i), high = low;
+        for (int k = i + 1; k < end; ++k) {
+            const QPointF pt = path.elementAt(k);
+            low = QPointF(std::min(low.x(), pt.x()), std::min(low.y(), pt.y()));
+            high = QPointF(std::max(high.x(), pt.x()), std::max(high.y(), pt.y()));
+        }
+        if (strokeAreaOf(QRectF(low, high)).intersects(area)) {
+            out.moveTo(path.elementAt(i));
+            for (int k = i + 1; k < end; ++k) {
+                const QPainterPath::Element& e = path.elementAt(k);
+                if (e.isLineTo()) {
+                    out.lineTo(e);
+                } else if (e.isCurveTo() && k + 2 < end) {
+                    out.cubicTo(e, path.elementAt(k + 1), path.elementAt(k + 2));
+                    k += 2;
+                }
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+QRectF WBPenTool::strokeAreaOf(const QRectF& controlPoints) const {
+    // Half the line on each side (round caps) and the smoothing of the edge.
+    const double m = (settings ? settings->lineWidth : 1.0) / 2 + 2;
+    return controlPoints.adjusted(-m, -m, m, m);
 }
 
 void WBPenTool::drawCurveForPath() {
     if (path.isEmpty() || !settings)
         return;
-    const double w = settings->lineWidth;
-    const QRectF area = path.controlPointRect().adjusted(-w / 2 - 2, -w / 2 - 2, w / 2 + 2, w / 2 + 2);
-    drawIntoDrawingImage(area, [this](QPainter& p) { p.strokePath(path, p.pen()); });
+    drawIntoDrawingImage(strokeAreaOf(path.controlPointRect()),
+                         [this](QPainter& p) { p.strokePath(path, p.pen()); });
 }
 
 void WBPenTool::createPath() {

@@ -34,6 +34,12 @@ public:
 
 private:
     void moveStep(const Touch& touch);
+    // The area a curve with these control points may paint, at the settings' line width.
+    QRectF strokeAreaOf(const QRectF& controlPoints) const;
+    // The curves of the path whose stroke may paint in `area`.
+    QPainterPath curvesReaching(const QRectF& area) const;
+
+    QRectF lastCurve_; // control points of the curve added last
 };
 
 // A pen whose strokes clear pixels; it works on the layer itself.

@@ -58,10 +58,25 @@ void CanvasWidget::displayChanged(const QRectF& rootArea) {
     frameTimer_.start(int(std::max<qint64>(0, kFrameMilliseconds - since)));
 }
 
+namespace {
+// The changes of one frame as the area to repaint. The painter draws scaled images quickly only
+// through a rectangular clip, and the changes of a move mostly overlap those of the move before
+// (a rectangle made of a few strips): one rectangle around them all when it adds little.
+QRegion frameRegion(const QRegion& changed) {
+    if (changed.rectCount() <= 1)
+        return changed;
+    const QRect box = changed.boundingRect();
+    qint64 area = 0;
+    for (const QRect& r : changed)
+        area += qint64(r.width()) * r.height();
+    return qint64(box.width()) * box.height() <= 2 * area ? QRegion(box) : changed;
+}
+} // namespace
+
 void CanvasWidget::drawPendingFrame() {
     if (pending_.isEmpty())
         return;
-    update(pending_);
+    update(frameRegion(pending_));
     pending_ = QRegion();
 }
 
@@ -69,22 +84,31 @@ void CanvasWidget::paintPendingNow() {
     frameTimer_.stop();
     if (pending_.isEmpty())
         return;
-    repaint(pending_);
+    repaint(frameRegion(pending_));
     pending_ = QRegion();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     sinceFrame_.restart();
     QPainter p(this);
-    // Views draw only what lies in the region (the layer stack asks the painter for it).
-    p.setClipRegion(event->region());
-    p.fillRect(rect(), QColor(40, 40, 40));
-    if (!root_)
-        return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(rootToWidget());
-    p.fillRect(root_->bounds(), QBrush(checker_));
-    root_->renderContentAndSubviews(p);
+    // Rectangle by rectangle: views draw only what lies in the clip (the layer stack asks the
+    // painter for it), and a rectangular clip keeps the painter on its fast paths.
+    const QRect design = root_ ? rootToWidget().mapRect(root_->bounds()).toAlignedRect() : QRect();
+    for (const QRect& r : event->region()) {
+        p.save();
+        p.setClipRect(r);
+        // The margin around the design; the design itself is covered by the checkerboard.
+        if (!design.contains(r))
+            for (const QRect& m : QRegion(r) - design)
+                p.fillRect(m, QColor(40, 40, 40));
+        if (root_) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(rootToWidget());
+            p.fillRect(root_->bounds(), QBrush(checker_));
+            root_->renderContentAndSubviews(p);
+        }
+        p.restore();
+    }
 }
 
 void CanvasWidget::deliver(Phase phase, QPointF widgetPos, double pressure) {

@@ -44,6 +44,16 @@ void scribble(CanvasHarness& h, std::size_t layer, double y) {
     MainQueue::drain();
 }
 
+// A stroke begun and moved but not ended, drawn at 40% transparency.
+void beginScribble(CanvasHarness& h, std::size_t layer, double y) {
+    h.canvas->activeLayerIndex = layer;
+    h.useTool("Pen");
+    h.canvas->toolSettings->transparency = 40;
+    h.begin({220, y});
+    h.move({340, y + 50});
+    h.move({470, y - 20});
+}
+
 // A few lines in the layer's own colour.
 Image drawing(const WBDrawingViewController& c, int index) {
     Image image = Image::blank(c.layerContainerView->bounds().size(), Screen::mainScale());
@@ -65,6 +75,11 @@ TEST(FramePath, KeptCompositesShowExactlyWhatAFullRepaintShows) {
     const Change changes[] = {
         {"a stroke on the layer drawn on", [](CanvasHarness& h) { scribble(h, 1, 320); }},
         {"a stroke on a layer below", [](CanvasHarness& h) { scribble(h, 3, 300); }},
+        // Mid-stroke the layer carries the stroke's scratch image, shown at the stroke's transparency.
+        {"a see-through stroke under way on the layer drawn on",
+         [](CanvasHarness& h) { beginScribble(h, 1, 300); }},
+        {"a see-through stroke under way on a layer below",
+         [](CanvasHarness& h) { beginScribble(h, 3, 330); }},
         {"a stroke on a layer above", [](CanvasHarness& h) { scribble(h, 0, 360); }},
         {"a layer below hidden",
          [](CanvasHarness& h) {

@@ -243,3 +243,50 @@ TEST(EraserTool, ALayerWithoutAnImageErasesToATransparentImageOfItsSize) {
     EXPECT_EQ(layer->image().pixelSize(), QSize(200, 120));
     EXPECT_EQ(alphaAt(layer->image(), 40, 40), 0);
 }
+
+// A move redraws only around its new curve; after every move the drawing image must still be
+// exactly the snapshot with the whole unbaked path stroked on it afresh. Thin, wide and very wide
+// lines, at both screen scales, for the pen (scratch image) and the eraser (the layer itself), on a
+// stroke that turns, crosses itself and bakes several times.
+TEST(PenToolStroke, EveryMoveShowsExactlyTheUnbakedPathStrokedAfresh) {
+    TestEnv env;
+    std::vector<QPointF> pts;
+    for (int i = 0; i <= 90; ++i) {
+        const double t = i / 90.0;
+        pts.emplace_back(20 + 160 * t + 30 * std::sin(t * 17), 60 + 45 * std::sin(t * 9) * std::cos(t * 4));
+    }
+    for (double scale : {1.0, 2.0})
+        for (int width : {1, 12, 40})
+            for (bool eraser : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "scale " << scale << " width " << width << (eraser ? " eraser" : " pen"));
+                Screen::setMainScale(scale);
+                auto layer = layerView(QSizeF(220, 120));
+                Image content = Image::blank(QSizeF(220, 120), scale);
+                content.qimage().fill(qRgba(0, 90, 0, 200));
+                layer->setImage(content);
+                WBToolSettings s = opaqueRed(width);
+                s.transparency = 30;
+                std::unique_ptr<WBPenTool> tool =
+                    eraser ? std::make_unique<WBEraserTool>(nullptr) : std::make_unique<WBPenTool>(nullptr);
+                tool->touchBeganInImageViewWithSettings(Touch(pts[0], pts[0]), layer, &s);
+                for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+                    tool->touchMoved(Touch(pts[i], pts[i - 1]));
+                    const Image& shown = tool->drawingImageView->image();
+                    if (shown.isNull())
+                        continue; // nothing drawn yet
+                    QImage expected = tool->drawingSnapshot.isNull()
+                                          ? Image::blank(QSizeF(220, 120), scale).qimage()
+                                          : tool->drawingSnapshot.qimage().copy();
+                    {
+                        QPainter p(&expected);
+                        p.setRenderHint(QPainter::Antialiasing);
+                        p.setRenderHint(QPainter::SmoothPixmapTransform);
+                        tool->setupImageContextForDrawing(p);
+                        p.strokePath(tool->path, p.pen());
+                    }
+                    ASSERT_TRUE(shown.qimage() == expected) << "after move " << i;
+                }
+                tool->touchEnded(Touch(pts.back(), pts[pts.size() - 2]));
+            }
+}
