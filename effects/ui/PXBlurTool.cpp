@@ -16,6 +16,18 @@
 PXBlurHandlerView::PXBlurHandlerView(QWidget* parent, PXBlurTool* tool) : QWidget(parent), tool_(tool) {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::CrossCursor);
+    touch_.onDrag = [this](QPointF p) {
+        if (tool_)
+            tool_->tapHandlerView(p);
+    };
+    touch_.onPinch = [this](double scale, bool began) {
+        if (tool_)
+            tool_->pinchHandlerView(scale, began);
+    };
+    touch_.onRotate = [this](double radians, bool began) {
+        if (tool_)
+            tool_->rotateHandlerView(radians, began);
+    };
 }
 
 void PXBlurHandlerView::showGuide() {
@@ -93,6 +105,8 @@ void PXBlurHandlerView::wheelEvent(QWheelEvent* e) {
 }
 
 bool PXBlurHandlerView::event(QEvent* e) {
+    if (touch_.handle(e))
+        return true;
     if (e->type() == QEvent::NativeGesture && tool_) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {

@@ -3,6 +3,7 @@
 #include "effects/PreviewRunner.h"
 #include "effects/ui/PXEditorWidgets.h"
 #include "effects/ui/PXImageToolBase.h"
+#include "effects/ui/PXTouchGestures.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -11,7 +12,8 @@ class PXBlurTool;
 
 // The focus guides and gestures over the image: click or drag moves the
 // focus, the wheel (or a pinch) sizes it, Shift+wheel (or a rotate gesture)
-// turns the band. The guide shows while it changes and then fades out.
+// turns the band. On a touch screen one finger moves the focus and two
+// fingers pinch and turn it. The guide shows while it changes and then fades out.
 class PXBlurHandlerView : public QWidget {
 public:
     PXBlurHandlerView(QWidget* parent, PXBlurTool* tool);
@@ -28,6 +30,7 @@ private:
     // the tool goes before this view's deferred deletion; a paint in between must not reach it
     QPointer<PXBlurTool> tool_;
     double opacity_ = 0;
+    PXTouchGestures touch_{this};
 };
 
 class PXBlurTool : public PXImageToolBase {

@@ -15,6 +15,22 @@
 PXSpotView::PXSpotView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::CrossCursor);
+    // on a touch screen: one finger moves the spot, two fingers pinch its size
+    touch_.onDrag = [this](QPointF p) { moveTo(p); };
+    touch_.onPinch = [this](double scale, bool began) {
+        if (!params)
+            return;
+        if (began) {
+            pinchStart_ = params->r;
+            return;
+        }
+        params->r = PXEffectCatalogue::spotRadiusForPinch(pinchStart_, scale);
+        showCircle();
+    };
+    touch_.onEnd = [this] {
+        if (onCommit)
+            onCommit();
+    };
 }
 
 void PXSpotView::showCircle() {
@@ -81,6 +97,8 @@ void PXSpotView::wheelEvent(QWheelEvent* e) {
 }
 
 bool PXSpotView::event(QEvent* e) {
+    if (touch_.handle(e))
+        return true;
     if (e->type() == QEvent::NativeGesture && params) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::BeginNativeGesture)
@@ -101,26 +119,12 @@ void PXEffectTool::setup() {
     const QSize shown = ed->imageView()->size() * ed->devicePixelRatioF();
     thumbnailImage_ =
         ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
-    menuScroll_ = new PXMenuStrip(ed);
-    const QRect frame = ed->menuFrame();
-    const auto strip = EditorLayout::effectStrip(EditorDevice::current());
-    double x = strip.startX;
-    bool first = true;
-    for (const auto& entry : toolInfo()->sortedSubtools()) {
-        if (!entry->available)
-            continue;
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
-                                           menuScroll_->content());
-        cell->setToolInfo(entry);
-        cell->onTap = [this](PXToolbarMenuItem* c) { tappedMenu(c); };
-        if (first) {
-            setSelectedMenu(cell);
-            first = false;
-        }
-        x += strip.step;
-    }
-    menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
-    menuScroll_->slideIn(frame);
+    menuScroll_ = makeCatalogueStrip(EditorLayout::effectStrip(EditorDevice::current()),
+                                     [this](PXToolbarMenuItem* c) { tappedMenu(c); });
+    // the first entry ("None") is selected at once, without the flash of a tap
+    const auto entries = menuScroll_->cells();
+    if (!entries.empty())
+        setSelectedMenu(entries.front());
 }
 
 std::vector<PXToolbarMenuItem*> PXEffectTool::cells() const {

@@ -3,12 +3,14 @@
 #include "effects/PreviewRunner.h"
 #include "effects/ui/PXEditorWidgets.h"
 #include "effects/ui/PXImageToolBase.h"
+#include "effects/ui/PXTouchGestures.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-// The spot control: a circle the user moves (click, drag) and sizes (wheel,
-// pinch); it shows while it changes and then fades out.
+// The spot control: a circle the user moves (click, drag, one finger) and
+// sizes (wheel, touchpad or two-finger pinch); it shows while it changes and
+// then fades out.
 class PXSpotView : public QWidget {
 public:
     explicit PXSpotView(QWidget* parent);
@@ -28,6 +30,7 @@ private:
     void moveTo(QPointF p);
     double opacity_ = 0;
     double pinchStart_ = 0.5;
+    PXTouchGestures touch_{this};
 };
 
 // A strip of effects, each with its own controls over the image; previews run

@@ -11,22 +11,14 @@
 void PXFilterTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
-    menuScroll_ = new PXMenuStrip(ed);
-    const QRect frame = ed->menuFrame();
-    const auto strip = EditorLayout::filterStrip(EditorDevice::current());
+    menuScroll_ = makeCatalogueStrip(EditorLayout::filterStrip(EditorDevice::current()),
+                                     [this](PXToolbarMenuItem* c) { tappedFilterPanel(c); });
     // thumbnails come from one small cover-cropped copy
     const double side = 50 * std::max(1.0, Screen::mainScale());
     const Image thumbSource = ImageUtility::aspectFill(originalImage_, QSizeF(side, side));
-    double x = strip.startX;
-    for (const auto& entry : toolInfo()->sortedSubtools()) {
-        if (!entry->available)
-            continue;
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
-                                           menuScroll_->content());
-        cell->setToolInfo(entry);
-        cell->onTap = [this](PXToolbarMenuItem* c) { tappedFilterPanel(c); };
+    for (PXToolbarMenuItem* cell : menuScroll_->cells()) {
         QPointer<PXToolbarMenuItem> guard(cell);
-        const PXImageToolInfo info = *entry; // by value: the work holds nothing of the tool
+        const PXImageToolInfo info = *cell->toolInfo(); // by value: the work holds nothing of the tool
         BackgroundQueue::post([guard, info, thumbSource] {
             const Image thumb = PXFilterBase::filteredImageWithToolInfo(thumbSource, info);
             MainQueue::post([guard, thumb] {
@@ -34,10 +26,7 @@ void PXFilterTool::setup() {
                     guard->setIconImage(thumb);
             });
         });
-        x += strip.step;
     }
-    menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
-    menuScroll_->slideIn(frame);
 }
 
 std::vector<PXToolbarMenuItem*> PXFilterTool::cells() const {

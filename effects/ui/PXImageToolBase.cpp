@@ -3,6 +3,7 @@
 #include "effects/PXImageEditorTheme.h"
 #include "effects/ui/PXAdjustmentTool.h"
 #include "effects/ui/PXBlurTool.h"
+#include "effects/ui/PXEditorWidgets.h"
 #include "effects/ui/PXEffectTool.h"
 #include "effects/ui/PXFilterTool.h"
 #include "effects/ui/PXImageEditor.h"
@@ -50,6 +51,26 @@ Image PXImageToolBase::imageForKeyDefaultImageName(const QString& key, const QSt
             return Resources::imageNamed(own);
     }
     return PXImageEditorTheme::imageNamedImage(toolInfo_ ? toolInfo_->toolName : QString(), defaultName);
+}
+
+PXMenuStrip* PXImageToolBase::makeCatalogueStrip(const EditorLayout::MenuRow& row,
+                                                 const std::function<void(PXToolbarMenuItem*)>& onTap) {
+    PXImageEditorViewController* ed = editor();
+    auto* strip = new PXMenuStrip(ed);
+    const QRect frame = ed->menuFrame();
+    double x = row.startX;
+    for (const auto& entry : toolInfo_->sortedSubtools()) {
+        if (!entry->available)
+            continue;
+        auto* cell =
+            new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()), strip->content());
+        cell->setToolInfo(entry);
+        cell->onTap = onTap;
+        x += row.step;
+    }
+    strip->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
+    strip->slideIn(frame);
+    return strip;
 }
 
 std::unique_ptr<PXImageToolBase> PXImageToolBase::makeTool(const QString& typeName,

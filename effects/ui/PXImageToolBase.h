@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/EditorLayout.h"
 #include "effects/PXImageToolInfo.h"
 #include "platform/Image.h"
 
@@ -9,6 +10,8 @@
 #include <memory>
 
 class PXImageEditorViewController;
+class PXMenuStrip;
+class PXToolbarMenuItem;
 
 // The contract between the editor and one open tool: setup builds the
 // controls, execute produces the final image (its completion always runs on
@@ -30,6 +33,10 @@ public:
     const PXImageToolInfoPtr& toolInfo() const { return toolInfo_; }
     // The optional-info image under `key` when set, else the theme's image of this tool.
     Image imageForKeyDefaultImageName(const QString& key, const QString& defaultName) const;
+    // The strip of a tool with a catalogue (filters, effects): over the editor's menu, one cell per
+    // available entry in docked order, placed by `row`, each calling `onTap`; it slides in.
+    PXMenuStrip* makeCatalogueStrip(const EditorLayout::MenuRow& row,
+                                    const std::function<void(PXToolbarMenuItem*)>& onTap);
 
     // The tool types this build can open, by type name (the registry names
     // each type once; this table adds how to make the open tool).

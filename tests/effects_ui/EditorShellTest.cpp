@@ -1,4 +1,5 @@
 #include "effects/ui/PXFilterTool.h"
+#include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "tests/effects_ui/EditorHarness.h"
 
@@ -37,6 +38,34 @@ TEST_F(EditorTest, MenuReachesUnderTheHomeIndicator) {
         const int lift = inset > 0 ? 20 : 0;
         EXPECT_EQ(editor_->menuFrame(), QRect(0, 812 - 80 - lift, 375, 80 + lift)) << inset;
         EXPECT_EQ(editor_->menuItems().front()->geometry(), QRect(14, 0, 70, 80)) << inset;
+    }
+}
+
+// Every screen the app can be shown as: the menu and the strips that tools lay over it are lifted
+// where the window has a bottom inset, and the picture ends above them.
+TEST_F(EditorTest, MenuLiftFollowsEachDeviceProfile) {
+    for (const DeviceProfile& profile : DeviceProfile::all()) {
+        SCOPED_TRACE(profile.name.toStdString());
+        profile.makeCurrent();
+        open();
+        const QSize screen = profile.size.toSize();
+        const int lift = profile.bottomSafeAreaInset > 0 ? 20 : 0;
+        const QRect menu(0, screen.height() - 80 - lift, screen.width(), 80 + lift);
+        EXPECT_EQ(editor_->menuFrame(), menu);
+        EXPECT_EQ(editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry(),
+                  menu);
+        EXPECT_EQ(editor_->menuItems().front()->geometry().top(), 0);
+        EXPECT_EQ(editor_->imageArea()->geometry().bottom() + 1, menu.top());
+
+        auto* tool = openTool<PXFilterTool>("PXFilterTool");
+        ASSERT_TRUE(tool);
+        settle(400); // the strip's slide
+        EXPECT_EQ(tool->cells().front()->parentWidget()->parentWidget()->parentWidget()->geometry(), menu);
+        editor_->pushedCancelBtn();
+        settle(400);
+        EXPECT_EQ(editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry(),
+                  menu)
+            << "the menu comes back to its lifted place";
     }
 }
 
