@@ -17,6 +17,43 @@ constexpr double kMoveSlop = 3;
 PXOverlayView::PXOverlayView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(false);
+    using Phase = PXTouchGestures::Phase;
+    touch_.onFinger = [this](QPointF p, Phase phase) {
+        if (phase == Phase::Began)
+            pressAt(p);
+        else if (phase == Phase::Moved)
+            moveAt(p);
+        else if (phase == Phase::Ended)
+            releaseAt();
+        else
+            endDrag(); // a second finger: the drag so far stays, the pinch takes over
+    };
+    touch_.onPinch = [this](double scale, bool began) {
+        PXOverlayItem* item = activeItem();
+        if (!item)
+            return;
+        if (began) {
+            startScale_ = item->scale;
+            startArg_ = item->arg;
+            return;
+        }
+        item->scale = std::max(minScale, startScale_ * scale);
+        pinched_ = true;
+        update();
+    };
+    touch_.onRotate = [this](double radians, bool began) {
+        PXOverlayItem* item = activeItem();
+        if (!item || began)
+            return;
+        item->arg = startArg_ + radians;
+        pinched_ = true;
+        update();
+    };
+    touch_.onEnd = [this] {
+        if (pinched_ && onChanged)
+            onChanged();
+        pinched_ = false;
+    };
 }
 
 void PXOverlayView::followImageView(QWidget* editor, QWidget* imageView) {
@@ -209,30 +246,45 @@ std::vector<QPointF> PXOverlayView::corners(int index) const {
     return items_[std::size_t(index)].corners();
 }
 
-void PXOverlayView::mousePressEvent(QMouseEvent* e) {
+bool PXOverlayView::pressAt(QPointF p) {
     setFocus();
-    const QPointF p = e->position();
     if (active_ >= 0 && QLineF(p, deleteCenter()).length() <= kControlSide / 2) {
         deleteActive();
-        return;
+        return true;
     }
     pressedActive_ = false;
     beginDrag(p);
-    if (drag_ == Drag::None)
-        e->ignore();
+    return drag_ != Drag::None;
 }
 
-void PXOverlayView::mouseMoveEvent(QMouseEvent* e) {
-    if (drag_ != Drag::None && (moved_ || QLineF(e->position(), dragStart_).length() > kMoveSlop))
-        dragTo(e->position());
+void PXOverlayView::moveAt(QPointF p) {
+    if (drag_ != Drag::None && (moved_ || QLineF(p, dragStart_).length() > kMoveSlop))
+        dragTo(p);
 }
 
-void PXOverlayView::mouseReleaseEvent(QMouseEvent*) {
+void PXOverlayView::releaseAt() {
     const bool tap = drag_ == Drag::Move && !moved_;
     const bool wasActive = pressedActive_;
     endDrag();
     if (tap && wasActive && onActiveTapped)
         onActiveTapped();
+}
+
+void PXOverlayView::mousePressEvent(QMouseEvent* e) {
+    if (!pressAt(e->position()))
+        e->ignore();
+}
+
+void PXOverlayView::mouseMoveEvent(QMouseEvent* e) {
+    moveAt(e->position());
+}
+
+void PXOverlayView::mouseReleaseEvent(QMouseEvent*) {
+    releaseAt();
+}
+
+bool PXOverlayView::event(QEvent* e) {
+    return touch_.handle(e) || QWidget::event(e);
 }
 
 void PXOverlayView::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "effects/PXOverlayItem.h"
+#include "effects/ui/PXTouchGestures.h"
 #include "platform/Image.h"
 
 #include <QtWidgets/QWidget>
@@ -11,7 +12,9 @@
 // frame, a delete button on its top-left corner and a round handle on its
 // bottom-right corner. Drag an item to move it, drag the handle to turn and
 // size it, click the delete button (or press Delete) to remove it; the wheel
-// sizes the active item. Clicks beside every item pass to the tool.
+// sizes the active item (Shift+wheel turns it). On a touch screen one finger
+// does what the mouse does and two fingers pinch and turn the active item.
+// Clicks beside every item pass to the tool.
 class PXOverlayView : public QWidget {
 public:
     explicit PXOverlayView(QWidget* parent);
@@ -60,9 +63,14 @@ protected:
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     enum class Drag { None, Move, Handle };
+    // The mouse's and one finger's press, move and release; false when the press hit nothing.
+    bool pressAt(QPointF p);
+    void moveAt(QPointF p);
+    void releaseAt();
     int itemAt(QPointF p) const;
     std::vector<QPointF> corners(int index) const;
     std::vector<PXOverlayItem> items_;
@@ -75,4 +83,6 @@ private:
     QWidget* imageView_ = nullptr;
     Image backdrop_;
     double backdropAlpha_ = 1;
+    PXTouchGestures touch_{this};
+    bool pinched_ = false;
 };

@@ -11,14 +11,16 @@ PXTouchGestures::PXTouchGestures(QWidget* widget) {
 }
 
 void PXTouchGestures::reset() {
-    pending_ = dragging_ = twoFingers_ = spent_ = false;
+    pending_ = dragging_ = twoFingers_ = spent_ = fingerDown_ = false;
     idA_ = idB_ = -1;
 }
 
 bool PXTouchGestures::handle(QEvent* e) {
     const QEvent::Type type = e->type();
     if (type == QEvent::TouchCancel) {
-        const bool active = pending_ || dragging_ || spent_;
+        const bool active = pending_ || dragging_ || spent_ || fingerDown_;
+        if (fingerDown_ && onFinger)
+            onFinger(start_, Phase::Cancelled);
         reset();
         if (active && onEnd)
             onEnd();
@@ -64,8 +66,10 @@ bool PXTouchGestures::handle(QEvent* e) {
             twoFingers_ = false; // one of the pair lifted: the gesture is over
         }
     } else if (down.size() >= 2 && !spent_) {
+        if (fingerDown_ && onFinger)
+            onFinger(down[0]->position(), Phase::Cancelled);
         twoFingers_ = spent_ = true;
-        pending_ = dragging_ = false;
+        pending_ = dragging_ = fingerDown_ = false;
         idA_ = down[0]->id();
         idB_ = down[1]->id();
         a0_ = down[0]->position();
@@ -74,6 +78,19 @@ bool PXTouchGestures::handle(QEvent* e) {
             onPinch(1, true);
         if (onRotate)
             onRotate(0, true);
+    } else if (onFinger && !spent_ && (down.size() == 1 || fingerDown_)) {
+        const QPointF p = down.empty() ? te->points().first().position() : down[0]->position();
+        if (down.empty()) {
+            fingerDown_ = false;
+            onFinger(p, Phase::Ended);
+        } else if (!fingerDown_) {
+            fingerDown_ = true;
+            start_ = p;
+            onFinger(p, Phase::Began);
+        } else {
+            onFinger(p, Phase::Moved);
+        }
+        dragging_ = true; // so the end is reported
     } else if (down.size() == 1 && !spent_) {
         const QPointF p = down[0]->position();
         if (!pending_ && !dragging_) {

@@ -17,6 +17,10 @@ public:
     explicit PXTouchGestures(QWidget* widget);
 
     std::function<void(QPointF)> onDrag; // one finger down or moving, in widget points
+    // When set, one finger is reported as it lands, moves and lifts instead of as taps and
+    // drags (for widgets with their own press logic); Cancelled when a second finger lands.
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    std::function<void(QPointF, Phase)> onFinger;
     std::function<void(double scale, bool began)> onPinch;
     std::function<void(double radians, bool began)> onRotate;
     std::function<void()> onEnd; // every finger lifted, or the touch was cancelled
@@ -28,6 +32,7 @@ private:
     void reset();
     static constexpr double kSlop = 8; // points a finger moves before it drags
     bool pending_ = false;             // one finger down, not yet moved far enough to drag
+    bool fingerDown_ = false;          // onFinger has seen it land
     QPointF start_;
     bool dragging_ = false;
     bool twoFingers_ = false;

@@ -8,6 +8,8 @@
 #include <QtGui/QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace SamplePhoto {
 namespace {
@@ -29,7 +31,7 @@ QPainterPath ridge(double w, double h, double base, double amp, double seed, dou
     return p;
 }
 
-void tree(QPainter& p, double x, double baseY, double height, const QColor& c) {
+QPainterPath treePath(double x, double baseY, double height) {
     QPainterPath t;
     const double w = height * 0.32;
     t.moveTo(x, baseY - height);
@@ -48,7 +50,11 @@ void tree(QPainter& p, double x, double baseY, double height, const QColor& c) {
         t.lineTo(x - ww, y);
     }
     t.closeSubpath();
-    p.fillPath(t, c);
+    return t;
+}
+
+void tree(QPainter& p, double x, double baseY, double height, const QColor& c) {
+    p.fillPath(treePath(x, baseY, height), c);
 }
 
 } // namespace
@@ -120,23 +126,54 @@ QImage draw(int W, int H) {
     }
     p.setPen(Qt::NoPen);
 
-    // near shore with trees, and their reflections
-    const QPainterPath shore = ridge(W, H, 0.66, 0.025, 2.4, H);
-    QPainterPath shoreBand;
-    shoreBand.addRect(0, H * 0.60, W * 0.42, H * 0.4);
-    p.fillPath(shore.intersected(shoreBand), QColor(24, 30, 40));
-    for (int i = 0; i < 22; ++i) {
-        const double x = W * 0.02 + W * 0.38 * rng.uniform(0, 1);
-        const double hgt = H * (0.12 + 0.16 * rng.uniform(0, 1));
-        const double base = H * (0.64 + 0.03 * rng.uniform(0, 1));
-        tree(p, x, base, hgt, QColor(16, 22, 30));
-        p.save();
-        p.setOpacity(0.35);
-        p.translate(0, 2 * base);
-        p.scale(1, -1);
-        tree(p, x, base, hgt * 0.8, QColor(16, 22, 30));
-        p.restore();
+    // a low wooded spit along the left, tapering into the lake; the trees stand on it and
+    // their reflections lie in the water in front
+    const double waterline = H * 0.675, spitEnd = W * 0.46;
+    auto spitTop = [&](double x) {
+        const double t = x / spitEnd;
+        const double top = H * (0.648 + 0.006 * std::sin(t * 9.0 + 1.3) + 0.003 * std::sin(t * 23.0 + 0.4));
+        const double taper = std::clamp((t - 0.7) / 0.3, 0.0, 1.0);
+        return top + (waterline - top) * taper * taper * (3 - 2 * taper);
+    };
+    QPainterPath spit;
+    spit.moveTo(0, waterline);
+    for (int i = 0; i <= 120; ++i) {
+        const double x = spitEnd * i / 120.0;
+        spit.lineTo(x, spitTop(x));
     }
+    spit.closeSubpath();
+    auto reflected = [&](const std::function<void()>& draw, double opacity) {
+        p.save();
+        p.setOpacity(opacity);
+        p.translate(0, 2 * waterline);
+        p.scale(1, -1);
+        draw();
+        p.restore();
+    };
+    reflected([&] { p.fillPath(spit, QColor(20, 26, 38)); }, 0.45);
+    p.fillPath(spit, QColor(22, 28, 38));
+    struct Tree {
+        double x, height;
+    };
+    std::vector<Tree> trees;
+    for (int i = 0; i < 22; ++i)
+        trees.push_back({W * 0.015 + W * 0.34 * rng.uniform(0, 1), H * (0.09 + 0.15 * rng.uniform(0, 1))});
+    // one shape for all reflections, so overlapping trees do not darken each other
+    QPainterPath mirrored;
+    mirrored.setFillRule(Qt::WindingFill);
+    for (const Tree& t : trees)
+        mirrored.addPath(treePath(t.x, spitTop(t.x) + H * 0.004, t.height * 0.9));
+    reflected([&] { p.fillPath(mirrored.simplified(), QColor(16, 22, 30)); }, 0.3);
+    for (const Tree& t : trees)
+        tree(p, t.x, spitTop(t.x) + H * 0.004, t.height, QColor(16, 22, 30));
+    // the reflections break up in the ripples
+    for (int i = 0; i < 70; ++i) {
+        const double y = waterline + H * 0.2 * std::pow(rng.uniform(0, 1), 1.4);
+        const double x = W * 0.4 * rng.uniform(0, 1);
+        p.setPen(QPen(QColor(120, 110, 150, int(25 + 40 * rng.uniform(0, 1))), 1));
+        p.drawLine(QPointF(x, y), QPointF(x + W * (0.02 + 0.05 * rng.uniform(0, 1)), y));
+    }
+    p.setPen(Qt::NoPen);
     // a small boat
     p.setBrush(QColor(20, 22, 30));
     QPainterPath boat;

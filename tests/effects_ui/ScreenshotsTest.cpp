@@ -8,6 +8,7 @@
 #include "effects/ui/PXStickerTool.h"
 #include "effects/ui/PXTextTool.h"
 #include "effects/ui/PXToneCurveTool.h"
+#include "platform/DeviceProfile.h"
 #include "platform/Resources.h"
 #include "tests/effects_ui/EditorHarness.h"
 
@@ -32,11 +33,12 @@ TEST_F(EditorTest, Screenshots) {
     ASSERT_FALSE(photo.isNull());
     struct Device {
         const char* name;
-        bool pad;
-        QSizeF screen;
+        const char* profile;
     };
-    for (const Device d : {Device{"phone", false, {375, 667}}, Device{"tablet", true, {768, 1024}}}) {
-        useDevice(d.pad, d.screen);
+    // the tall phone has a bottom inset: its menu and strips stand lifted
+    for (const Device d : {Device{"phone", "phone-375x667"}, Device{"tallphone", "phone-375x812"},
+                           Device{"tablet", "tablet-768x1024"}}) {
+        DeviceProfile::named(d.profile)->makeCurrent();
         auto shot = [&](const QString& name) {
             settle(1500); // slides, previews and fading guides
             ASSERT_TRUE(editor_->grab().save(QString("%1/%2-%3.png").arg(out, d.name, name)));
@@ -113,11 +115,12 @@ TEST_F(EditorTest, ScreenshotsSizeStickersText) {
     ASSERT_FALSE(photo.isNull());
     struct Device {
         const char* name;
-        bool pad;
-        QSizeF screen;
+        const char* profile;
     };
-    for (const Device d : {Device{"phone", false, {375, 667}}, Device{"tablet", true, {768, 1024}}}) {
-        useDevice(d.pad, d.screen);
+    // the tall phone has a bottom inset: its menu and strips stand lifted
+    for (const Device d : {Device{"phone", "phone-375x667"}, Device{"tallphone", "phone-375x812"},
+                           Device{"tablet", "tablet-768x1024"}}) {
+        DeviceProfile::named(d.profile)->makeCurrent();
         auto shot = [&](const QString& name) {
             settle(900);
             ASSERT_TRUE(editor_->grab().save(QString("%1/%2-%3.png").arg(out, d.name, name)));

@@ -1,9 +1,11 @@
-// Touch-screen input on the focus controls: real touch events through the
-// application, one finger moving, two fingers pinching and turning.
+// Touch-screen input on the focus controls and the stickers: real touch events
+// through the application, one finger moving, two fingers pinching and turning.
 #include "effects/PXBlurModel.h"
 #include "effects/PXEffectCatalogue.h"
 #include "effects/ui/PXBlurTool.h"
 #include "effects/ui/PXEffectTool.h"
+#include "effects/ui/PXOverlayView.h"
+#include "effects/ui/PXStickerTool.h"
 #include "tests/effects_ui/EditorHarness.h"
 
 #include <QtGui/QPointingDevice>
@@ -179,4 +181,56 @@ TEST_F(EditorTest, SpotMovesWithOneFingerAndSizesWithAPinch) {
     ok();
     const Image pic = samplePicture(240, 180);
     EXPECT_TRUE(editor_->originalImage().pixelsEqual(PXEffectCatalogue::applyEffect(chosen, pic)));
+}
+
+TEST_F(EditorTest, StickersFollowOneFingerAndTwoFingerPinchAndTurn) {
+    open(samplePicture(400, 300));
+    auto* tool = openTool<PXStickerTool>("PXStickerTool");
+    ASSERT_TRUE(tool);
+    tool->tappedStickerPanel(tool->cells()[0]);
+    PXOverlayView* area = tool->workingView();
+    ASSERT_EQ(area->items().size(), 1u);
+    const PXOverlayItem placed = area->items()[0];
+    const QPointF c = QPointF(placed.center.toPoint());
+
+    // one finger on the picture moves it by the finger's way
+    {
+        Fingers f(area);
+        f.down(0, c).send({0});
+        f.to(0, c + QPointF(15, 5)).send({0});
+        f.to(0, c + QPointF(30, 10)).send({0});
+        f.up(0).send({0});
+    }
+    EXPECT_EQ(area->items()[0].center, placed.center + QPointF(30, 10));
+
+    // two fingers: half as far apart again and a sixth of a turn clockwise
+    const QPointF m = QPointF(area->items()[0].center.toPoint());
+    {
+        Fingers f(area);
+        f.down(0, m - QPointF(20, 0)).send({0});
+        f.down(1, m + QPointF(20, 0)).send({1});
+        f.to(0, onCircle(m, 30, 210)).to(1, onCircle(m, 30, 30)).send({0, 1});
+        f.up(0).up(1).send({0, 1});
+    }
+    const PXOverlayItem& turned = area->items()[0];
+    EXPECT_NEAR(turned.scale, placed.scale * 1.5, placed.scale * 0.03); // whole-point touches
+    EXPECT_NEAR(turned.arg, placed.arg + M_PI / 6, 0.03);
+    EXPECT_EQ(turned.center, placed.center + QPointF(30, 10)) << "the first finger did not drag it";
+
+    // a pinch far in stops at the smallest sticker
+    {
+        Fingers f(area);
+        f.down(0, m - QPointF(40, 0)).down(1, m + QPointF(40, 0)).send({0, 1});
+        f.to(0, m - QPointF(1, 0)).to(1, m + QPointF(1, 0)).send({0, 1});
+        f.up(0).up(1).send({0, 1});
+    }
+    EXPECT_EQ(area->items()[0].scale, 0.2);
+
+    // a finger on the delete button removes it
+    {
+        Fingers f(area);
+        f.down(0, area->deleteCenter()).send({0});
+        f.up(0).send({0});
+    }
+    EXPECT_TRUE(area->items().empty());
 }
