@@ -167,8 +167,8 @@ void PXBlurTool::setup() {
     else if (used > frame.width()) // keep the third mode on screen in narrow windows
         step = std::max(strip.cellWidth, (frame.width() - strip.startX - strip.cellWidth) / 2);
     for (int tag = 0; tag < 3; ++tag) {
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(strip.cellWidth), frame.height()),
-                                           menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(
+            QRect(int(x), 0, int(strip.cellWidth), int(EditorLayout::kMenuHeight)), menuScroll_->content());
         cell->setProperty("tag", tag);
         cell->setTitle(PXImageEditorTheme::localizedStringWithDefault(modes[tag].titleKey, modes[tag].title));
         cell->setIconImage(imageForKeyDefaultImageName(modes[tag].iconKey, modes[tag].icon));

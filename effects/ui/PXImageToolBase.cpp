@@ -62,8 +62,8 @@ PXMenuStrip* PXImageToolBase::makeCatalogueStrip(const EditorLayout::MenuRow& ro
     for (const auto& entry : toolInfo_->sortedSubtools()) {
         if (!entry->available)
             continue;
-        auto* cell =
-            new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()), strip->content());
+        auto* cell = new PXToolbarMenuItem(
+            QRect(int(x), 0, int(row.cellWidth), int(EditorLayout::kMenuHeight)), strip->content());
         cell->setToolInfo(entry);
         cell->onTap = onTap;
         x += row.step;

@@ -265,7 +265,8 @@ void PXResizeTool::setup() {
     QPalette sw = switchArea->palette();
     sw.setColor(QPalette::Window, QColor(28, 29, 37, 247));
     switchArea->setPalette(sw);
-    switchBtn_ = new PXToolbarMenuItem(QRect(0, 10, int(kSwitchWidth), frame.height() - 10), switchArea);
+    switchBtn_ = new PXToolbarMenuItem(QRect(0, 10, int(kSwitchWidth), int(EditorLayout::kMenuHeight) - 10),
+                                       switchArea);
     switchBtn_->setProperty("tag", 0);
     switchBtn_->setIconImage(PXImageEditorTheme::imageNamedImage("PXResizeTool", "btn_width.png"));
     switchBtn_->setToolTip(QStringLiteral("Presets set the width (click to set the height)"));

@@ -145,8 +145,8 @@ void PXStickerTool::setStickerMenu() {
                                     : QString();
     double x = row.startX;
     for (const QString& file : stickerFiles(stickerPath)) {
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 10, int(row.cellWidth), frame.height()),
-                                           menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(
+            QRect(int(x), 10, int(row.cellWidth), int(EditorLayout::kMenuHeight)), menuScroll_->content());
         cell->setProperty("filePath", file);
         cell->setToolTip(QFileInfo(file).completeBaseName());
         cell->onTap = [this](PXToolbarMenuItem* c) { tappedStickerPanel(c); };

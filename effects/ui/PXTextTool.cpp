@@ -172,8 +172,8 @@ void PXTextTool::setMenu() {
     double x = row.startX;
     int tag = 0;
     for (const CellSpec& entry : kCells) {
-        auto* cell = new PXToolbarMenuItem(QRect(int(x), 0, int(row.cellWidth), frame.height()),
-                                           menuScroll_->content());
+        auto* cell = new PXToolbarMenuItem(
+            QRect(int(x), 0, int(row.cellWidth), int(EditorLayout::kMenuHeight)), menuScroll_->content());
         cell->setProperty("tag", tag++);
         cell->setTitle(PXImageEditorTheme::bundleLocalizedStringWithDefault(entry.key, entry.title));
         if (entry.icon)

@@ -219,7 +219,7 @@ void PXToneCurveTool::pushedHideBtn() {
         return;
     PXImageEditorViewController* ed = editor();
     hidden_ = !hidden_;
-    const int down = ed->height() - panelTop_ - int(EditorLayout::kMenuHeight);
+    const int down = ed->height() - panelTop_ - ed->menuFrame().height();
     auto* anim = new QPropertyAnimation(menuContainer_, "pos", menuContainer_);
     anim->setDuration(300);
     anim->setEndValue(QPoint(0, hidden_ ? panelTop_ + down : panelTop_));
