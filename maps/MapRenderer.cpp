@@ -6,6 +6,7 @@
 #include <QtGui/QPainterPath>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -16,6 +17,11 @@ const QColor kRiver(150, 196, 222);
 const QColor kBorder(160, 130, 175);
 const QColor kDeepWater(14, 42, 74);
 const QColor kImageryRiver(34, 70, 108);
+constexpr double kEarthKm = 40075;
+// (a reference to it, unlike a temporary, keeps `world_ ? world_->rivers() : ...` from copying the rivers)
+const std::vector<WorldShapes::Shape> kNoShapes; // the equator: one world unit
+// built-up land from above: grey-brown roofs and streets
+constexpr float kUrban[3] = {146, 138, 126};
 
 // Lines are as wide in pixels at every zoom, and cosmetic pens skip the stroker: far faster
 // over coasts of many thousand points.
@@ -99,7 +105,20 @@ std::vector<Between> samplesAlong(int pixels, double shift, int step) {
 } // namespace
 
 MapRenderer::MapRenderer(std::shared_ptr<const WorldShapes> world, std::shared_ptr<const Gazetteer> places)
-    : world_(std::move(world)), places_(std::move(places)) {}
+    : world_(std::move(world)), places_(std::move(places)) {
+    if (!places_)
+        return;
+    towns_.reserve(places_->entries().size());
+    for (const auto& e : places_->entries()) {
+        // a built-up area grows about with the root of the people: some 9 km out for 2 million
+        const double km = 0.2 * std::sqrt(e.place.population / 1000.0);
+        const double kmPerUnit = kEarthKm * std::cos(e.place.latitude * std::numbers::pi / 180);
+        towns_.push_back({Mercator::project(e.place.latitude, e.place.longitude),
+                          km / std::max(kmPerUnit, 1.0), &e.place});
+    }
+    std::sort(towns_.begin(), towns_.end(),
+              [](const Town& a, const Town& b) { return a.place->population > b.place->population; });
+}
 
 QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bool withPlaces) const {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -122,9 +141,11 @@ QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bo
     p.translate(-world.topLeft());
     {
         // rivers show from above too, as dark water
-        const int riverLevels = ppu < 1500 ? 1 : ppu < 6000 ? 2 : ppu < 30000 ? 4 : 9;
+        // from above, only the larger rivers show until close in
+        const double seen = style == MapStyle::Standard ? ppu : ppu / 4;
+        const int riverLevels = seen < 1500 ? 1 : seen < 6000 ? 2 : seen < 30000 ? 4 : 9;
         p.setPen(cosmetic(style == MapStyle::Standard ? kRiver : kImageryRiver, 1.2));
-        drawLines(p, world_ ? world_->rivers() : std::vector<WorldShapes::Shape>{}, world, ppu, riverLevels);
+        drawLines(p, world_ ? world_->rivers() : kNoShapes, world, ppu, riverLevels);
     }
     if (style != MapStyle::Satellite) {
         QPen border = cosmetic(style == MapStyle::Standard ? kBorder : QColor(255, 230, 150, 200), 1.3);
@@ -132,8 +153,7 @@ QImage MapRenderer::render(const QRectF& world, QSize pixels, MapStyle style, bo
         p.setPen(border);
         // national borders always, state lines close in; maritime lines never
         const int borderLevels = ppu < 20000 ? 1 : 2;
-        drawLines(p, world_ ? world_->borders() : std::vector<WorldShapes::Shape>{}, world, ppu,
-                  borderLevels);
+        drawLines(p, world_ ? world_->borders() : kNoShapes, world, ppu, borderLevels);
     }
     p.resetTransform();
     if (style != MapStyle::Satellite && withPlaces)
@@ -199,6 +219,46 @@ void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const
             grid[size_t(j) * size_t(across) + size_t(i)] =
                 float(fractal((world.left() + (i * step + 0.5) * sx) * f, wy * f));
     }
+    // Built-up areas around the towns, on the same grid: ragged where the noise moves their edge.
+    std::vector<float> urban(grid.size(), 0.0f);
+    for (const Town& t : towns_) {
+        const double reach = t.radius * 1.6;
+        if (t.radius / sx < 1.0 ||
+            !QRectF(t.at.x() - reach, t.at.y() - reach, 2 * reach, 2 * reach).intersects(world))
+            continue;
+        const QPointF c = (t.at - world.topLeft());
+        const int i0 = std::max(0, int((c.x() - reach) / sx / step)),
+                  i1 = std::min(across - 1, int((c.x() + reach) / sx / step) + 1),
+                  j0 = std::max(0, int((c.y() - reach) / sy / step)),
+                  j1 = std::min(down - 1, int((c.y() + reach) / sy / step) + 1);
+        // never finer than the grid can follow
+        const double f1 = 3 / std::max(t.radius, 16 * step * sx), f2 = f1 * 2.03;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const size_t k = size_t(j) * size_t(across) + size_t(i);
+                const double dx = (i * step + 0.5) * sx - c.x(), dy = (j * step + 0.5) * sy - c.y();
+                const double d = std::sqrt(dx * dx + dy * dy) / t.radius;
+                // the ripple moves the edge by 0.7 at most: beyond that it decides nothing
+                if (urban[k] >= 1.0f || d >= 1.9)
+                    continue;
+                if (d <= 0.1) {
+                    urban[k] = 1.0f;
+                    continue;
+                }
+                // the edge wanders at the town's own scale, so no town is a disc
+                const QPointF w((i * step + 0.5) * sx + world.left(), (j * step + 0.5) * sy + world.top());
+                const double ripple =
+                    0.65 * noise(w.x() * f1, w.y() * f1) + 0.35 * noise(w.x() * f2, w.y() * f2);
+                const double edge = d + (ripple - 0.5) * 1.4;
+                urban[k] = std::max(urban[k], float(std::clamp((1.2 - edge) / 0.4, 0.0, 1.0)));
+            }
+    }
+    const auto sampleOf = [&](const std::vector<float>& g, const Between& x, const Between& y) {
+        const float* row = &g[size_t(y.index) * size_t(across) + size_t(x.index)];
+        const float top = row[0] + (row[1] - row[0]) * x.weight;
+        const float bottom = row[across] + (row[across + 1] - row[across]) * x.weight;
+        return top + (bottom - top) * y.weight;
+    };
     const auto sampleAt = [&](const Between& x, const Between& y) {
         const float* row = &grid[size_t(y.index) * size_t(across) + size_t(x.index)];
         const float top = row[0] + (row[1] - row[0]) * x.weight;
@@ -222,7 +282,11 @@ void MapRenderer::drawSatelliteTexture(QImage& image, const QRectF& world) const
                 row[x] = qRgb(int(deep[0] * shade), int(deep[1] * shade), int(deep[2] * shade));
                 continue;
             }
-            const auto& c = cover.at(latitude + (n - 0.5) * 8);
+            const auto& cover_ = cover.at(latitude + (n - 0.5) * 8);
+            const float u = sampleOf(urban, xs[size_t(x)], ys[size_t(y)]) * 0.85f;
+            const std::array<float, 3> c = {cover_[0] + (kUrban[0] - cover_[0]) * u,
+                                            cover_[1] + (kUrban[1] - cover_[1]) * u,
+                                            cover_[2] + (kUrban[2] - cover_[2]) * u};
             // relief: light from the north-west over the noise's slope
             const float slope = sampleAt(reliefXs[size_t(x)], reliefYs[size_t(y)]) - n;
             const float light = std::clamp(0.82f + n * 0.35f - slope * 4.0f, 0.55f, 1.25f);
@@ -292,16 +356,13 @@ void MapRenderer::drawPlaces(QPainter& p, const QRectF& world, double ppu, doubl
     std::vector<Label> labels;
     const QRectF margin = world.adjusted(-world.width() * 0.05, -world.height() * 0.05, world.width() * 0.05,
                                          world.height() * 0.05);
-    for (const auto& e : places_->entries()) {
-        if (e.place.population < minPopulation)
-            continue;
-        const QPointF w = Mercator::project(e.place.latitude, e.place.longitude);
+    for (const Town& t : towns_) { // the most people first
+        if (t.place->population < minPopulation)
+            break;
         for (const double copy : {-1.0, 0.0, 1.0}) // the world repeats east and west
-            if (margin.contains(w + QPointF(copy, 0)))
-                labels.push_back({(w + QPointF(copy, 0) - world.topLeft()) * ppu, &e.place});
+            if (margin.contains(t.at + QPointF(copy, 0)))
+                labels.push_back({(t.at + QPointF(copy, 0) - world.topLeft()) * ppu, t.place});
     }
-    std::sort(labels.begin(), labels.end(),
-              [](const Label& a, const Label& b) { return a.place->population > b.place->population; });
     QFont font("DejaVu Sans");
     font.setPixelSize(int(fontPixels));
     p.setFont(font);

@@ -35,6 +35,13 @@ private:
 
     std::shared_ptr<const WorldShapes> world_;
     std::shared_ptr<const Gazetteer> places_;
+    // the places where they are drawn, the most people first
+    struct Town {
+        QPointF at;    // world coordinates
+        double radius; // of the built-up area, world units
+        const Place* place;
+    };
+    std::vector<Town> towns_;
     mutable std::mutex spritesMutex_;
     mutable QHash<QString, QImage> sprites_;
 };

@@ -1,7 +1,6 @@
 #include "tools/FloodFill.h"
 
 #include "platform/Log.h"
-#include "tools/BitRows.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -43,117 +42,323 @@ inline QRgb blend(QRgb pixel, QRgb replacement) {
         blendChannel(qBlue(pixel), qBlue(replacement), x), blendChannel(alpha, qAlpha(replacement), x));
 }
 
-// Sets the bits of the pixels similar to the target (the row's bits start at 0).
-void markSimilar(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits) {
-    int x = 0;
+// Pixels with an alpha of 1..100 are the only ones the blend mixes.
+inline bool isFaint(QRgb pixel) {
+    return unsigned(qAlpha(pixel)) - 1u < unsigned(FloodFill::kOpaqueThreshold - 1);
+}
+
+// Sets the bits of the pixels similar to the target (the row's bits start at
+// 0) and answers whether any of them is faint. Only the vector loops differ
+// between the versions below.
+using MarkSimilar = bool (*)(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits);
+
+bool markSimilarTail(const QRgb* pixels, int x, int width, QRgb target, std::uint64_t* bits) {
+    bool faint = false;
+    for (; x < width; ++x) {
+        const bool s = similar(pixels[x], target);
+        bits[x >> 6] |= std::uint64_t(s) << (x & 63);
+        faint |= s && isFaint(pixels[x]);
+    }
+    return faint;
+}
+
 #if defined(__SSE2__)
+bool markSimilarSse2(const QRgb* pixels, int width, QRgb target, std::uint64_t* bits) {
+    int x = 0;
     // Four pixels at a time: byte-wise |difference|, summed per pixel.
     const __m128i t = _mm_set1_epi32(int(target));
     const __m128i evenPixels = _mm_set_epi32(0, -1, 0, -1);
     const __m128i limit = _mm_set1_epi32(FloodFill::kSimilarSum + 1);
+    const __m128i opaque = _mm_set1_epi32(FloodFill::kOpaqueThreshold);
     const __m128i zero = _mm_setzero_si128();
+    __m128i faint = zero;
     for (; x + 4 <= width; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
         const __m128i d = _mm_or_si128(_mm_subs_epu8(p, t), _mm_subs_epu8(t, p));
         const __m128i even = _mm_sad_epu8(_mm_and_si128(d, evenPixels), zero);   // sums of pixels 0, 2
         const __m128i odd = _mm_sad_epu8(_mm_andnot_si128(evenPixels, d), zero); // sums of pixels 1, 3
         const __m128i sums = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-        const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(sums, limit)));
+        const __m128i isSimilar = _mm_cmplt_epi32(sums, limit);
+        const __m128i alpha = _mm_srli_epi32(p, 24);
+        faint = _mm_or_si128(faint, _mm_and_si128(isSimilar, _mm_and_si128(_mm_cmpgt_epi32(alpha, zero),
+                                                                           _mm_cmplt_epi32(alpha, opaque))));
+        const int m = _mm_movemask_ps(_mm_castsi128_ps(isSimilar));
         bits[x >> 6] |= std::uint64_t(m) << (x & 63);
     }
-#endif
-    for (; x < width; ++x)
-        bits[x >> 6] |= std::uint64_t(similar(pixels[x], target)) << (x & 63);
+    return markSimilarTail(pixels, x, width, target, bits) || _mm_movemask_epi8(faint) != 0;
 }
 
-// Stage 3. `open` holds, for each row from the walk's first look at it, the
-// pixels of the untouched image that are similar to the target and not yet
-// in the region; `region` receives the region. A pixel leaves `open` when it
-// joins, so none joins twice and the walk always ends.
-void walkRegion(const QImage& image, QPoint seed, BitRows& open, BitRows& region,
-                std::vector<std::uint8_t>& rowReady) {
-    const int h = image.height();
-    const QRgb target = image.pixel(seed);
-    auto prepareRow = [&](int y) {
-        if (!rowReady[size_t(y)]) {
-            markSimilar(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), target,
-                        open.row(y));
-            rowReady[size_t(y)] = 1;
+#if defined(__GNUC__) && defined(__x86_64__)
+#define POSTERLY_FILL_AVX2 1
+// Eight pixels at a time, where the processor has it.
+__attribute__((target("avx2"))) bool markSimilarAvx2(const QRgb* pixels, int width, QRgb target,
+                                                     std::uint64_t* bits) {
+    int x = 0;
+    const __m256i t = _mm256_set1_epi32(int(target));
+    const __m256i ones8 = _mm256_set1_epi8(1);
+    const __m256i ones16 = _mm256_set1_epi16(1);
+    const __m256i limit = _mm256_set1_epi32(FloodFill::kSimilarSum + 1);
+    const __m256i opaque = _mm256_set1_epi32(FloodFill::kOpaqueThreshold);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i faint = zero;
+    // A word of bits (64 pixels) is gathered in a register and stored once.
+    for (; x + 64 <= width; x += 64) {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 64; k += 8) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x + k));
+            const __m256i d = _mm256_or_si256(_mm256_subs_epu8(p, t), _mm256_subs_epu8(t, p));
+            // Byte pairs, then pairs of pairs: the four channel differences of each pixel summed.
+            const __m256i sums = _mm256_madd_epi16(_mm256_maddubs_epi16(d, ones8), ones16);
+            const __m256i isSimilar = _mm256_cmpgt_epi32(limit, sums);
+            const __m256i alpha = _mm256_srli_epi32(p, 24);
+            faint = _mm256_or_si256(
+                faint, _mm256_and_si256(isSimilar, _mm256_and_si256(_mm256_cmpgt_epi32(alpha, zero),
+                                                                    _mm256_cmpgt_epi32(opaque, alpha))));
+            word |= std::uint64_t(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(isSimilar)))) << k;
         }
+        bits[x >> 6] = word;
+    }
+    return markSimilarTail(pixels, x, width, target, bits) || _mm256_movemask_epi8(faint) != 0;
+}
+#endif
+#endif
+
+MarkSimilar pickMarkSimilar() {
+#if defined(POSTERLY_FILL_AVX2)
+    if (__builtin_cpu_supports("avx2"))
+        return markSimilarAvx2;
+#endif
+#if defined(__SSE2__)
+    return markSimilarSse2;
+#else
+    return [](const QRgb* pixels, int width, QRgb target, std::uint64_t* bits) {
+        return markSimilarTail(pixels, 0, width, target, bits);
     };
-    // A run joins the region the moment it is found, so each is taken once and
-    // never looked up again; the stack holds runs whose neighbours are unseen.
-    struct Run {
-        int y, x0, x1;
-    };
-    auto take = [&](int y, int x) {
-        const Run run{y, open.runStart(x, y), open.runEnd(x, y)};
-        open.clear(y, run.x0, run.x1);
-        region.set(y, run.x0, run.x1);
-        return run;
-    };
-    prepareRow(seed.y());
-    std::vector<Run> pending{take(seed.y(), seed.x())};
-    while (!pending.empty()) {
-        const Run run = pending.back();
-        pending.pop_back();
-        // Only pixels straight above or below the run touch it: corners do not connect.
-        for (const int ny : {run.y - 1, run.y + 1}) {
-            if (ny < 0 || ny >= h)
-                continue;
-            prepareRow(ny);
-            for (int nx = open.nextSet(ny, run.x0, run.x1); nx <= run.x1;) {
-                const Run found = take(ny, nx);
-                pending.push_back(found);
-                nx = open.nextSet(ny, found.x1 + 1, run.x1);
+#endif
+}
+
+// Stage 3 as connected runs. Each row is cut once into runs of pixels
+// similar to the target; a run joins every run of the row above that it
+// overlaps (corners do not connect) in a union-find over run numbers. Every
+// pixel is looked at once and no stack grows, however winding the region.
+// The region is the runs whose set is the seed's.
+struct Run {
+    int x0, x1;
+};
+
+struct RunLabels {
+    std::vector<Run> runs;
+    // Runs of row y: [rowStart[y], rowEnd[y]). A row equal to the one above
+    // shares its runs: they are one set straight down.
+    std::vector<int> rowStart, rowEnd;
+    std::vector<int> parent;         // never larger than the run's own number
+    std::vector<std::uint8_t> faint; // row y has a faint similar pixel
+    int words = 0;                   // per row of `bits`
+    std::vector<std::uint64_t> bits; // the similar pixels, one bit each
+
+    std::uint64_t* rowBits(int y) { return bits.data() + size_t(y) * size_t(words); }
+
+    int find(int i) {
+        while (parent[size_t(i)] != i) {
+            const int up = parent[size_t(parent[size_t(i)])];
+            parent[size_t(i)] = up;
+            i = up;
+        }
+        return i;
+    }
+    // Joins the run `below` (of the newer row) to the set of `above`.
+    void join(int above, int below) {
+        if (parent[size_t(below)] == below) { // first contact, the common case in a corridor
+            parent[size_t(below)] = find(above);
+            return;
+        }
+        const int ra = find(above), rb = find(below);
+        if (ra < rb)
+            parent[size_t(rb)] = ra;
+        else if (rb < ra)
+            parent[size_t(ra)] = rb;
+    }
+};
+
+// Clears bits x0..x1 of one row.
+void clearBits(std::uint64_t* bits, int x0, int x1) {
+    const int i0 = x0 >> 6, i1 = x1 >> 6;
+    const std::uint64_t first = ~0ULL << (x0 & 63), last = ~0ULL >> (63 - (x1 & 63));
+    if (i0 == i1) {
+        bits[i0] &= ~(first & last);
+        return;
+    }
+    bits[i0] &= ~first;
+    for (int i = i0 + 1; i < i1; ++i)
+        bits[i] = 0;
+    bits[i1] &= ~last;
+}
+
+// Writes the runs of set bits of one row (bits past the width are 0) from
+// `out` on, each as its own set; answers how many.
+int appendRuns(const std::uint64_t* bits, int words, int width, Run* out, int* parent, int firstId) {
+    bool inside = false;
+    int start = 0, n = 0;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < words; ++i) {
+        const std::uint64_t w = bits[i];
+        // A set bit where a pixel differs from its left neighbour: a run starts or the last one ended.
+        std::uint64_t edges = w ^ ((w << 1) | carry);
+        carry = w >> 63;
+        while (edges) {
+            const int x = i * 64 + std::countr_zero(edges);
+            edges &= edges - 1;
+            if (inside) {
+                out[n] = {start, x - 1};
+                parent[n] = firstId + n;
+                ++n;
+            }
+            start = x;
+            inside = !inside;
+        }
+    }
+    if (inside) {
+        out[n] = {start, width - 1};
+        parent[n] = firstId + n;
+        ++n;
+    }
+    return n;
+}
+
+void labelRuns(const QImage& image, QRgb target, RunLabels& labels) {
+    static const MarkSimilar markSimilar = pickMarkSimilar();
+    const int w = image.width(), h = image.height();
+    const int words = (w + 63) / 64;
+    const size_t mostPerRow = size_t(w + 1) / 2;
+    labels.words = words;
+    labels.bits.assign(size_t(words) * size_t(h), 0);
+    labels.rowStart.assign(size_t(h), 0);
+    labels.rowEnd.assign(size_t(h), 0);
+    labels.faint.assign(size_t(h), 0);
+    labels.runs.clear();
+    labels.parent.clear();
+    int count = 0; // runs so far; the vectors grow ahead of it in large steps
+    for (int y = 0; y < h; ++y) {
+        std::uint64_t* bits = labels.rowBits(y);
+        labels.faint[size_t(y)] =
+            markSimilar(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w, target, bits);
+        if (y > 0 && std::memcmp(bits, labels.rowBits(y - 1), size_t(words) * 8) == 0) {
+            labels.rowStart[size_t(y)] = labels.rowStart[size_t(y) - 1];
+            labels.rowEnd[size_t(y)] = labels.rowEnd[size_t(y) - 1];
+            continue;
+        }
+        const int first = count;
+        labels.rowStart[size_t(y)] = first;
+        if (labels.runs.size() < size_t(first) + mostPerRow) {
+            const size_t grown = std::max(labels.runs.size() * 2, size_t(first) + mostPerRow);
+            labels.runs.resize(grown);
+            labels.parent.resize(grown);
+        }
+        count += appendRuns(bits, words, w, labels.runs.data() + first, labels.parent.data() + first, first);
+        labels.rowEnd[size_t(y)] = count;
+        if (y == 0)
+            continue;
+        // Both rows' runs are sorted: walk them side by side.
+        const Run* runs = labels.runs.data();
+        for (int i = labels.rowStart[size_t(y) - 1], j = first;
+             i < labels.rowEnd[size_t(y) - 1] && j < count;) {
+            if (runs[i].x1 < runs[j].x0) {
+                ++i;
+            } else if (runs[j].x1 < runs[i].x0) {
+                ++j;
+            } else {
+                labels.join(i, j);
+                if (runs[i].x1 < runs[j].x1)
+                    ++i;
+                else
+                    ++j;
             }
         }
     }
+    labels.runs.resize(size_t(count));
+    labels.parent.resize(size_t(count));
 }
 
-// Pixels with an alpha of 1..100 are the only ones the blend mixes.
-inline bool isFaint(QRgb pixel) {
-    return unsigned(qAlpha(pixel)) - 1u < unsigned(FloodFill::kOpaqueThreshold - 1);
-}
+// One row of stage 4 for a row without faint pixels: every pixel whose bit
+// is set takes the replacement, the others are copied, in one branch-free
+// pass that also does the row's copy.
+using SelectRow = void (*)(const QRgb* src, QRgb* dst, int width, const std::uint64_t* bits,
+                           QRgb replacement);
 
-// Stage 4 over one run of region pixels. Most runs hold no faint pixel and
-// become the replacement whole; the test and the fill are plain loops without
-// branches, which the compiler turns into vector code.
-void blendSpan(const QRgb* src, QRgb* dst, int n, QRgb replacement) {
-    unsigned faint = 0;
-    for (int i = 0; i < n; ++i)
-        faint |= unsigned(isFaint(src[i]));
-    if (!faint) {
-        std::fill(dst, dst + n, replacement);
-        return;
+void selectRowPlain(const QRgb* src, QRgb* dst, int width, const std::uint64_t* bits, QRgb replacement) {
+    for (int i = 0; i * 64 < width; ++i) {
+        const std::uint64_t m = bits[i];
+        const int x0 = i * 64, n = std::min(64, width - x0);
+        if (m == 0) {
+            std::memcpy(dst + x0, src + x0, size_t(n) * 4);
+            continue;
+        }
+        for (int k = 0; k < n; ++k)
+            dst[x0 + k] = (m >> k) & 1 ? replacement : src[x0 + k];
     }
-    for (int i = 0; i < n; ++i)
-        dst[i] = blend(src[i], replacement);
+}
+
+#if defined(POSTERLY_FILL_AVX2)
+__attribute__((target("avx2"))) void selectRowAvx2(const QRgb* src, QRgb* dst, int width,
+                                                   const std::uint64_t* bits, QRgb replacement) {
+    const __m256i r = _mm256_set1_epi32(int(replacement));
+    const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const int byte = int((bits[x >> 6] >> (x & 63)) & 0xff);
+        const __m256i chosen = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(byte), lanes), lanes);
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_blendv_epi8(p, r, chosen));
+    }
+    for (; x < width; ++x)
+        dst[x] = (bits[x >> 6] >> (x & 63)) & 1 ? replacement : src[x];
+}
+#endif
+
+SelectRow pickSelectRow() {
+#if defined(POSTERLY_FILL_AVX2)
+    if (__builtin_cpu_supports("avx2"))
+        return selectRowAvx2;
+#endif
+    return selectRowPlain;
 }
 
 // Stage 4: the new image is the old one with every region pixel blended
-// once, row by row so each row is copied and blended while in cache.
-QImage blendRegion(const QImage& image, const BitRows& region, const std::vector<std::uint8_t>& rowReady,
-                   QRgb replacement, int& count) {
+// once, row by row so each row is copied and blended while in cache. The
+// row's mask of similar pixels less the runs outside the region is the
+// region's part of the row.
+QImage blendRegion(const QImage& image, RunLabels& labels, int root, QRgb replacement, int& count) {
+    static const SelectRow selectRow = pickSelectRow();
     QImage out(image.size(), image.format());
     if (out.isNull())
         return out;
     out.setDevicePixelRatio(image.devicePixelRatio());
     const int w = image.width();
-    const size_t rowBytes = size_t(w) * 4;
+    const Run* runs = labels.runs.data();
+    int* parent = labels.parent.data();
     count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        std::memcpy(dst, src, rowBytes);
-        if (!rowReady[size_t(y)])
-            continue;
-        for (int x0 = region.nextSet(y, 0, w - 1); x0 < w; x0 = region.nextSet(y, x0, w - 1)) {
-            const int x1 = region.runEnd(x0, y);
-            blendSpan(src + x0, dst + x0, x1 - x0 + 1, replacement);
-            count += x1 - x0 + 1;
-            x0 = x1 + 1;
+        std::uint64_t* bits = labels.rowBits(y);
+        for (int i = labels.rowStart[size_t(y)]; i < labels.rowEnd[size_t(y)]; ++i) {
+            // Parents only point down and rows go in order, so the parent's parent is its root.
+            parent[i] = parent[parent[i]];
+            if (parent[i] == root)
+                count += runs[i].x1 - runs[i].x0 + 1;
+            else
+                clearBits(bits, runs[i].x0, runs[i].x1);
         }
+        if (!labels.faint[size_t(y)]) {
+            selectRow(src, dst, w, bits, replacement);
+            continue;
+        }
+        std::memcpy(dst, src, size_t(w) * 4);
+        for (int i = 0; i < labels.words; ++i)
+            for (std::uint64_t m = bits[i]; m; m &= m - 1) {
+                const int x = i * 64 + std::countr_zero(m);
+                dst[x] = blend(src[x], replacement);
+            }
     }
     return out;
 }
@@ -195,12 +400,16 @@ int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
     const QRgb target = image.pixel(seed);
     if (isColorsSimilar(target, replacement))
         return 0;
-    const QSize size = image.size();
-    BitRows open(size.width(), size.height()), region(size.width(), size.height());
-    std::vector<std::uint8_t> rowReady(size_t(size.height()), 0);
-    walkRegion(image, seed, open, region, rowReady);
+    RunLabels labels;
+    labelRuns(image, target, labels);
+    int root = -1;
+    for (int i = labels.rowStart[size_t(seed.y())]; i < labels.rowEnd[size_t(seed.y())]; ++i)
+        if (labels.runs[size_t(i)].x0 <= seed.x() && seed.x() <= labels.runs[size_t(i)].x1)
+            root = labels.find(i);
+    if (root < 0)
+        return 0; // cannot happen: the seed is similar to itself
     int count = 0;
-    QImage out = blendRegion(image, region, rowReady, replacement, count);
+    QImage out = blendRegion(image, labels, root, replacement, count);
     if (out.isNull())
         return 0; // no memory for the result: leave the image as it was
     image = std::move(out);

@@ -21,9 +21,10 @@
 //     equal or similar to the replacement changes nothing.
 //  3. Region: the 4-connected pixels reachable from the seed whose ORIGINAL
 //     colour is similar to the target ((|dR|+|dG|+|dB|+|dA|) / 4 <= 25).
-//     A scanline walk over a bit mask of the similar, not yet visited pixels
-//     (BitRows) takes each pixel at most once, so it always finishes and
-//     needs no iteration cap; it never writes pixels.
+//     Found by labelling runs: each row is cut once into runs of similar
+//     pixels, runs that overlap a run of the row above join its set, and the
+//     region is the seed's set. Each pixel is looked at once, so it always
+//     finishes and needs no iteration cap; it never writes pixels.
 //  4. Blend, once per region pixel, into a new image: alpha >= 101 takes
 //     the replacement; otherwise every channel c (alpha included) becomes
 //     trunc(p.c * x) + trunc((1 - x) * r.c) with x = alpha / 255 as a float.

@@ -4,7 +4,64 @@
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+
+namespace {
+// Blank layer-sized images for the scratch drawing and its snapshot, kept
+// between strokes. A fresh image costs a page fault for every page a stroke
+// touches, which grows with the layer; a kept one is cleared where the
+// stroke drew and handed out again, already in memory.
+class BlankImagePool {
+public:
+    static BlankImagePool& shared() {
+        static BlankImagePool pool;
+        return pool;
+    }
+
+    // A transparent image of the pixel size for `points` at `scale`.
+    Image take(QSizeF points, double scale) {
+        const QSize pixels = pixelSizeFor(points, scale);
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = kept_.begin(); it != kept_.end(); ++it)
+                if (it->pixelSize() == pixels && it->scale() == scale) {
+                    Image image = std::move(*it);
+                    kept_.erase(it);
+                    return image;
+                }
+        }
+        return Image::blank(points, scale);
+    }
+
+    // Takes back an image that is transparent outside `drawn` (pixels), unless
+    // someone else still shares its pixels.
+    void giveBack(Image image, const std::vector<QRect>& drawn) {
+        if (image.isNull() || !image.qimage().isDetached())
+            return;
+        QImage& q = image.qimage();
+        const QRect all(QPoint(0, 0), q.size());
+        for (const QRect& area : drawn) {
+            const QRect r = area.intersected(all);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memset(q.scanLine(y) + size_t(r.left()) * 4, 0, size_t(r.width()) * 4);
+        }
+        std::lock_guard lock(mutex_);
+        // A scratch and a snapshot per size in use; images of another size go first.
+        auto sameSize = [&](const Image& kept) { return kept.pixelSize() == image.pixelSize(); };
+        if (!std::all_of(kept_.begin(), kept_.end(), sameSize))
+            kept_.clear();
+        if (kept_.size() < kKept)
+            kept_.push_back(std::move(image));
+    }
+
+private:
+    static constexpr size_t kKept = 2;
+    std::mutex mutex_;
+    std::vector<Image> kept_;
+};
+} // namespace
 
 WBDrawingTool::WBDrawingTool(Completion c) : completion(std::move(c)) {}
 
@@ -26,6 +83,8 @@ void WBDrawingTool::touchBeganInImageViewWithSettings(const Touch& touch,
     firstPoint = touch.locationInView(imageView.get());
     changedSinceRestore_ = QRectF();
     strokeArea_ = QRectF();
+    tileGrid_ = QSize();
+    drawnTiles_.clear();
     if (doubleBufferDrawing()) {
         drawingSnapshot = Image();
         drawingImageView = std::make_shared<ImageView>(imageView->bounds());
@@ -49,6 +108,8 @@ void WBDrawingTool::touchMoved(const Touch&) {
 void WBDrawingTool::touchEnded(const Touch&) {
     if (!inStroke_)
         return;
+    if (doubleBufferDrawing())
+        recycle(std::move(drawingSnapshot));
     drawingSnapshot = Image();
     if (doubleBufferDrawing())
         compositeDrawingImageView();
@@ -143,7 +204,7 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
     bool everythingChanged = false;
     if (work.isNull() || work.pixelSize() != pixelSizeFor(size, scale)) {
         // Re-render at the screen's scale and the view's size.
-        Image fresh = Image::blank(size, scale);
+        Image fresh = BlankImagePool::shared().take(size, scale);
         if (fresh.isNull())
             return;
         if (!work.isNull()) {
@@ -166,6 +227,7 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
     const QRectF clipped = area.intersected(drawingImageView->bounds());
     changedSinceRestore_ = changedSinceRestore_.united(clipped);
     strokeArea_ = strokeArea_.united(clipped);
+    markTilesDrawn(pixelRectFor(clipped, work), work.pixelSize());
     if (everythingChanged)
         drawingImageView->imageChanged();
     else
@@ -182,6 +244,14 @@ void WBDrawingTool::takeSnapshotOfDrawingImage() {
         return;
     }
     const QImage& w = work.qimage();
+    if (!snapshotIsWorking_ && drawingSnapshot.isNull()) {
+        // No snapshot stands for a blank one, so the drawing image differs from
+        // it only where drawn since the last restore: start from a blank image
+        // (free until written) and copy just that area below.
+        drawingSnapshot = BlankImagePool::shared().take(work.size(), work.scale());
+        if (drawingSnapshot.pixelSize() != work.pixelSize())
+            drawingSnapshot = Image();
+    }
     if (drawingSnapshot.isNull() || drawingSnapshot.pixelSize() != work.pixelSize() || snapshotIsWorking_) {
         QImage copy = w.copy();
         copy.setDevicePixelRatio(w.devicePixelRatio());
@@ -202,6 +272,24 @@ void WBDrawingTool::markAllChanged() {
         return;
     changedSinceRestore_ = drawingImageView->bounds();
     strokeArea_ = drawingImageView->bounds();
+    const Image& work = drawingImageView->image();
+    if (!work.isNull())
+        markTilesDrawn(QRect(QPoint(0, 0), work.pixelSize()), work.pixelSize());
+}
+
+void WBDrawingTool::markTilesDrawn(const QRect& pixels, QSize imageSize) {
+    if (pixels.isEmpty())
+        return;
+    const QSize grid((imageSize.width() + kTile - 1) / kTile, (imageSize.height() + kTile - 1) / kTile);
+    if (tileGrid_ != grid) {
+        // A new size: tiles of the old one mean nothing, so count everything as drawn.
+        const bool hadTiles = !tileGrid_.isEmpty();
+        tileGrid_ = grid;
+        drawnTiles_.assign(size_t(grid.width()) * size_t(grid.height()), hadTiles ? 1 : 0);
+    }
+    for (int ty = pixels.top() / kTile; ty <= pixels.bottom() / kTile; ++ty)
+        for (int tx = pixels.left() / kTile; tx <= pixels.right() / kTile; ++tx)
+            drawnTiles_[size_t(ty) * size_t(grid.width()) + size_t(tx)] = 1;
 }
 
 void WBDrawingTool::setupImageContextForDrawing(QPainter& painter) {
@@ -222,7 +310,7 @@ void WBDrawingTool::compositeDrawingImageView() {
         Image layer = target->image();
         target->setImage(Image()); // hand the pixels over so writing them does not copy
         if (layer.isNull() || layer.pixelSize() != pixelSizeFor(size, scale) || layer.scale() != scale) {
-            Image fresh = Image::blank(size, scale);
+            Image fresh = BlankImagePool::shared().take(size, scale);
             if (!layer.isNull() && !fresh.isNull()) {
                 QPainter p(&fresh.qimage());
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -234,14 +322,56 @@ void WBDrawingTool::compositeDrawingImageView() {
         const double opacity = settings ? settings->strokeOpacity() : 1.0;
         if (!layer.isNull() && !scratch.isNull() && opacity > 0 && !strokeArea_.isEmpty()) {
             QPainter p(&layer.qimage());
-            const QRect r = pixelRectFor(strokeArea_, layer);
-            p.setClipRect(QRectF(QPointF(r.topLeft()) / scale, QSizeF(r.size()) / scale));
             p.setOpacity(opacity);
-            p.drawImage(target->bounds(), scratch.qimage());
+            const QRect r = pixelRectFor(strokeArea_, layer);
+            // Elsewhere the scratch is clear and the merge would change nothing,
+            // so only the tiles drawn on are merged: the cost follows the stroke,
+            // not the layer.
+            const QSize grid((layer.pixelSize().width() + kTile - 1) / kTile,
+                             (layer.pixelSize().height() + kTile - 1) / kTile);
+            const bool tiled = scratch.pixelSize() == layer.pixelSize() && tileGrid_ == grid;
+            auto merge = [&](const QRect& area) {
+                p.setClipRect(QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale));
+                p.drawImage(target->bounds(), scratch.qimage());
+            };
+            if (!tiled) {
+                merge(r);
+            } else {
+                for (const QRect& run : drawnRects())
+                    if (const QRect area = run.intersected(r); !area.isEmpty())
+                        merge(area);
+            }
         }
         target->setImage(std::move(layer));
     }
-    if (drawingImageView)
+    if (drawingImageView) {
         drawingImageView->removeFromSuperview();
+        recycle(std::exchange(drawingImageView->mutableImage(), Image()));
+    }
     drawingImageView.reset();
+}
+
+void WBDrawingTool::recycle(Image image) const {
+    // The tiles tell where the image may hold pixels only if they were counted on its size.
+    if (image.isNull() || tileGrid_ != QSize((image.pixelSize().width() + kTile - 1) / kTile,
+                                             (image.pixelSize().height() + kTile - 1) / kTile))
+        return;
+    BlankImagePool::shared().giveBack(std::move(image), drawnRects());
+}
+
+std::vector<QRect> WBDrawingTool::drawnRects() const {
+    std::vector<QRect> rects;
+    const int across = tileGrid_.width();
+    for (int ty = 0; ty < tileGrid_.height(); ++ty)
+        for (int tx = 0; tx < across;) {
+            if (!drawnTiles_[size_t(ty) * size_t(across) + size_t(tx)]) {
+                ++tx;
+                continue;
+            }
+            const int first = tx;
+            while (tx < across && drawnTiles_[size_t(ty) * size_t(across) + size_t(tx)])
+                ++tx;
+            rects.emplace_back(first * kTile, ty * kTile, (tx - first) * kTile, kTile);
+        }
+    return rects;
 }

@@ -6,8 +6,10 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class WBToolSettings;
@@ -87,8 +89,19 @@ private:
     QRect pixelRectFor(const QRectF& points, const Image& image) const;
     // Copies the snapshot's pixels in `r` into the drawing image (transparent where there is none).
     void putBack(const QRect& r);
+    // Records that `pixels` of the drawing image (of `imageSize`) were drawn on.
+    void markTilesDrawn(const QRect& pixels, QSize imageSize);
+    // The tiles drawn on, as runs along each row of tiles (pixels).
+    std::vector<QRect> drawnRects() const;
+    // Hands a scratch image, transparent outside the drawn tiles, back for the next stroke.
+    void recycle(Image image) const;
+
+    // The end of a stroke merges only the tiles of the drawing image drawn on.
+    static constexpr int kTile = 64;
 
     QRectF changedSinceRestore_; // drawn since the snapshot was last put back
     QRectF strokeArea_;
     bool snapshotIsWorking_ = false; // drawingSnapshot shares the drawing image's pixels
+    QSize tileGrid_;                 // tiles across and down; empty before the first drawing
+    std::vector<std::uint8_t> drawnTiles_;
 };

@@ -335,7 +335,8 @@ void CameraScreen::stopCamera() {
     // The camera may be the one reporting right now (a photo, a failure), so
     // it is switched off once that report is over, never inside it.
     std::shared_ptr<CameraSource> leaving(std::move(camera_));
-    QTimer::singleShot(0, qApp, [leaving] {});
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [leaving] {});
 }
 
 void CameraScreen::setStartTimeout(int milliseconds) {

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -105,7 +106,18 @@ TEST_F(MapScreen, StyleSegmentsAndTheirBounds) {
 TEST_F(MapScreen, CancelAndDoneReportWhileTheMapIsShownAndTheSnapshotHasThePin) {
     screen_->mapStyleSegmentChanged(2);
     search("paris");
-    settle(600); // the move to the place ends
+    // the move to the place ends (waited for, not timed: a loaded machine runs it late)
+    QElapsedTimer waited;
+    waited.start();
+    const auto moving = [this] {
+        for (auto* a : screen_->mapView()->findChildren<QVariantAnimation*>())
+            if (a->state() == QAbstractAnimation::Running)
+                return true;
+        return false;
+    };
+    while ((moving() || waited.elapsed() < 600) && waited.elapsed() < 20000)
+        settle(50);
+    ASSERT_FALSE(moving());
     screen_->doneTapped();
     ASSERT_EQ(recorder_.reports.size(), 1u);
     EXPECT_EQ(recorder_.reports[0], std::pair(true, true));

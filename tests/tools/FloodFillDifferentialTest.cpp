@@ -5,8 +5,10 @@
 #include "tests/support/ImageCompare.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 // Pixels are transparent or at least 101 opaque: there the step-by-step walk
@@ -81,5 +83,59 @@ TEST(FloodFillDifferential, StepByStepWalkStopsAtTheCapWhereOursFillsAll) {
     QImage expected(6, 4, QImage::Format_ARGB32_Premultiplied);
     expected.fill(qRgba(65, 65, 65, 85));
     EXPECT_TRUE(imagesMatch(ours.qimage(), expected));
+}
+// The fill must equal the plainest reading of its rules: a breadth-first
+// search over the original pixels, then each region pixel blended once. The
+// pictures have faint pixels (alpha 1..100, which blend), bands of equal rows,
+// pockets of the target colour cut off from the seed, and widths across
+// several 64-pixel words.
+TEST(FloodFillDifferential, AgreesWithAPlainSearchAndOneBlendPerPixel) {
+    std::mt19937 rng(77031);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    LogCapture quiet;
+    for (int trial = 0; trial < 60; ++trial) {
+        QImage image(pick(1, 210), pick(1, 40), QImage::Format_ARGB32_Premultiplied);
+        QRgb palette[3];
+        for (QRgb& c : palette) {
+            const int a = pick(0, 3) == 0 ? pick(0, 100) : pick(0, 255);
+            c = qRgba(pick(0, a), pick(0, a), pick(0, a), a);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            if (y > 0 && pick(0, 2) == 0) { // a row equal to the one above
+                std::memcpy(image.scanLine(y), image.constScanLine(y - 1), size_t(image.width()) * 4);
+                continue;
+            }
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, palette[pick(0, 9) < 6 ? 0 : pick(1, 2)]);
+        }
+        const QPoint seed(pick(0, image.width() - 1), pick(0, image.height() - 1));
+        const QRgb replacement = FloodFill::replacementColor(
+            Color{pick(0, 255) / 255.0, pick(0, 255) / 255.0, pick(0, 255) / 255.0, 1}, pick(0, 100));
+
+        QImage expected = image;
+        const QRgb target = image.pixel(seed);
+        if (!FloodFill::isColorsSimilar(target, replacement)) {
+            std::vector<char> seen(size_t(image.width()) * size_t(image.height()), 0);
+            std::vector<QPoint> queue{seed};
+            seen[size_t(seed.y()) * size_t(image.width()) + size_t(seed.x())] = 1;
+            for (size_t next = 0; next < queue.size(); ++next) {
+                const QPoint p = queue[next];
+                expected.setPixel(p, FloodFill::blendColor(image.pixel(p), replacement));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!image.valid(q))
+                        continue;
+                    char& s = seen[size_t(q.y()) * size_t(image.width()) + size_t(q.x())];
+                    if (!s && FloodFill::isColorsSimilar(image.pixel(q), target)) {
+                        s = 1;
+                        queue.push_back(q);
+                    }
+                }
+            }
+        }
+        QImage ours = image;
+        FloodFill::floodfill(ours, seed, replacement);
+        ASSERT_TRUE(imagesMatch(ours, expected, 0, "plain search")) << "trial " << trial;
+    }
 }
 } // namespace

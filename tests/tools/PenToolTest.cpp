@@ -6,6 +6,7 @@
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainterPath>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,43 @@ TEST(PenToolStroke, MatchesTheSameStrokeDrawnInOneGo) {
         p.strokePath(whole, pen);
     }
     EXPECT_TRUE(imagesMatch(layer->image(), expected, 64, "pen-baked-vs-whole"));
+}
+
+// Scratch images are kept between strokes and cleared where a stroke drew:
+// no stroke may show pixels of an earlier one, on any layer, at either size
+// of memory (the large one is mapped in large pages).
+TEST(PenToolStroke, EachStrokeStartsFromAClearScratch) {
+    TestEnv env;
+    for (const QSizeF size : {QSizeF(300, 200), QSizeF(1200, 1000)}) {
+        const double w = size.width(), h = size.height();
+        WBToolSettings s = opaqueRed(8);
+        s.transparency = 50;
+        std::vector<std::shared_ptr<ImageView>> layers;
+        for (int i = 0; i < 3; ++i) {
+            // Each stroke crosses the layer in its own band, wandering up and down so it bakes.
+            std::vector<QPointF> pts;
+            const double band = h * (i + 0.5) / 3;
+            for (int k = 0; k <= 30; ++k)
+                pts.emplace_back(10 + (w - 20) * k / 30, band + (k % 2 ? 10 : -10));
+            layers.push_back(layerView(size));
+            WBPenTool pen(nullptr);
+            run(pen, layers.back(), s, {pts});
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Image& img = layers[size_t(i)]->image();
+            ASSERT_FALSE(img.isNull());
+            int inBand = 0, outside = 0;
+            for (int y = 0; y < img.pixelSize().height(); ++y)
+                for (int x = 0; x < img.pixelSize().width(); ++x) {
+                    if (pixelAt(img, x, y).alpha() == 0)
+                        continue;
+                    const double band = h * (i + 0.5) / 3 * img.scale();
+                    (std::abs(y - band) <= 20 * img.scale() ? inBand : outside) += 1;
+                }
+            EXPECT_GT(inBand, 0) << "layer " << i;
+            EXPECT_EQ(outside, 0) << "layer " << i << " of " << w << " x " << h;
+        }
+    }
 }
 
 TEST(PenToolStroke, TransparencyHundredLeavesTheLayerAndStillCompletes) {
