@@ -1,6 +1,5 @@
 #include "app/EditorPanels.h"
 
-#include "app/PlaceholderPanel.h"
 #include "canvas/WBDrawingViewController.h"
 #include "layers_io/ui/WBLayersViewController.h"
 #include "maps/ui/WBMapViewController.h"
@@ -13,24 +12,15 @@
 #include "panels/WBLineWidthViewController.h"
 #include "panels/WBToolSettingsViewController.h"
 #include "panels/WBTransparencyViewController.h"
-#include "platform/Dialogs.h"
 #include "platform/ui/Presenter.h"
 
-#include <QtCore/QTimer>
-
 namespace {
-const char* const kEffectsNotice = "The effects editor is not available yet";
-constexpr int kNoticeMilliseconds = 2000;
-
 // A settings panel (or a stack of them) as the presenter shows it: it appears
 // when shown, reports as it goes, and closes itself through the presenter.
 QWidget* hosted(QWidget* presented) {
     return new HostedPanel(presented, [](QWidget* self) { Presenter::dismissPanel(self); });
 }
 } // namespace
-
-// Each screen's function stays separate so the screens can be filled in one
-// at a time. Until a screen exists, a short placeholder says so.
 
 QWidget* EditorPanels::toolSettingsPanel(const ScreenRequest& request) {
     auto* p = new WBToolSettingsViewController;
@@ -43,10 +33,6 @@ QWidget* EditorPanels::toolSettingsPanel(const ScreenRequest& request) {
     p->fontSize = request.fontSize;
     p->delegate = request.toolSettingsDelegate;
     return hosted(new PanelNavigationController(p));
-}
-
-QWidget* EditorPanels::premadeDesignPicker(const ScreenRequest&) {
-    return new PlaceholderPanel("Designs");
 }
 
 QWidget* EditorPanels::brushPatternPicker(const ScreenRequest& request) {
@@ -129,29 +115,10 @@ QWidget* EditorPanels::mapImport(const ScreenRequest& request) {
     return map;
 }
 
-QWidget* EditorPanels::importMenu(const ScreenRequest&) {
-    return new PlaceholderPanel("Import");
-}
-
-QWidget* EditorPanels::exportMenu(const ScreenRequest&) {
-    return new PlaceholderPanel("Export");
-}
-
-QWidget* EditorPanels::effectsEditor(const ScreenRequest&) {
-    Dialogs::shared().showHud(kEffectsNotice, false);
-    QTimer::singleShot(kNoticeMilliseconds, [] {
-        if (Dialogs::shared().hudVisible())
-            Dialogs::shared().hideHud();
-    });
-    return nullptr;
-}
-
 QWidget* EditorPanels::make(const ScreenRequest& r) {
     switch (r.kind) {
     case EditorScreenKind::ToolSettings:
         return toolSettingsPanel(r);
-    case EditorScreenKind::PremadeDesigns:
-        return premadeDesignPicker(r);
     case EditorScreenKind::BrushPatterns:
         return brushPatternPicker(r);
     case EditorScreenKind::Layers:
@@ -168,12 +135,10 @@ QWidget* EditorPanels::make(const ScreenRequest& r) {
         return colorPanel(r);
     case EditorScreenKind::MapImport:
         return mapImport(r);
-    case EditorScreenKind::ImportMenu:
-        return importMenu(r);
-    case EditorScreenKind::ExportMenu:
-        return exportMenu(r);
+    case EditorScreenKind::PremadeDesigns:
     case EditorScreenKind::EffectsEditor:
-        return effectsEditor(r);
+        // Whole-window screens: the window opens them (EditorScreen::onPremadeDesigns, onEffects).
+        return nullptr;
     }
     return nullptr;
 }

@@ -16,19 +16,15 @@ class QWidget;
 // platform/ui/NavigationContainer.h. It closes itself with
 // Presenter::dismissPanel(this).
 namespace EditorPanels {
-QWidget* toolSettingsPanel(const ScreenRequest& request);   // "ToolSettingsSegue"
-QWidget* premadeDesignPicker(const ScreenRequest& request); // "DesignSegue"
-QWidget* brushPatternPicker(const ScreenRequest& request);  // "BrushSegue", "ColorBrushSegue"
-QWidget* layersPanel(const ScreenRequest& request);         // "LayersSegue"
-QWidget* toolListPanel(const ScreenRequest& request);       // "DrawingToolsSegue"
-QWidget* lineWidthPanel(const ScreenRequest& request);      // "LineWidthSegue"
-QWidget* transparencyPanel(const ScreenRequest& request);   // "TransparencySegue"
-QWidget* fontPanel(const ScreenRequest& request);           // "FontSizeSegue"
-QWidget* colorPanel(const ScreenRequest& request);          // "ColorPickerSegue", "Color2PickerSegue"
-QWidget* mapImport(const ScreenRequest& request);           // "MapViewSegue"
-QWidget* importMenu(const ScreenRequest& request);          // import button
-QWidget* exportMenu(const ScreenRequest& request);          // export button
-QWidget* effectsEditor(const ScreenRequest& request);       // effects, icons and text buttons
+QWidget* toolSettingsPanel(const ScreenRequest& request);  // "ToolSettingsSegue"
+QWidget* brushPatternPicker(const ScreenRequest& request); // "BrushSegue", "ColorBrushSegue"
+QWidget* layersPanel(const ScreenRequest& request);        // "LayersSegue"
+QWidget* toolListPanel(const ScreenRequest& request);      // "DrawingToolsSegue"
+QWidget* lineWidthPanel(const ScreenRequest& request);     // "LineWidthSegue"
+QWidget* transparencyPanel(const ScreenRequest& request);  // "TransparencySegue"
+QWidget* fontPanel(const ScreenRequest& request);          // "FontSizeSegue"
+QWidget* colorPanel(const ScreenRequest& request);         // "ColorPickerSegue", "Color2PickerSegue"
+QWidget* mapImport(const ScreenRequest& request);          // "MapViewSegue"
 
 // The function for the request's kind.
 QWidget* make(const ScreenRequest& request);

@@ -452,10 +452,7 @@ QString EditorScreen::anchorFor(const ScreenRequest& r) {
     case EditorScreenKind::Color:
         return r.tag == 2 ? "color2Button" : "color1Button";
     case EditorScreenKind::MapImport:
-    case EditorScreenKind::ImportMenu:
         return "importButton";
-    case EditorScreenKind::ExportMenu:
-        return "shareButton";
     case EditorScreenKind::EffectsEditor:
         return "efxButton";
     }
@@ -485,11 +482,7 @@ void EditorScreen::presentScreen(const ScreenRequest& request) {
         options.anchor = buttons_.value("moreButton");
     // Settings panels draw their own bar.
     options.navigationBar = !panel->property("ownsNavigationBar").toBool();
-    if (request.kind == EditorScreenKind::PremadeDesigns && onPremadeDesigns) {
-        onPremadeDesigns();
-        return;
-    }
-    if (request.kind == EditorScreenKind::EffectsEditor || request.kind == EditorScreenKind::MapImport) {
+    if (request.kind == EditorScreenKind::MapImport) {
         options.style = Presenter::Style::FullScreen;
         options.navigationBar = false;
     }

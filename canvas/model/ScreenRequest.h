@@ -18,7 +18,8 @@ class WBColorPickerViewControllerDelegate;
 class WBLayersViewControllerDelegate;
 
 // The screens the canvas opens over itself: the settings panels, the layers
-// panel, the pickers, the import and export menus and the effects editor.
+// panel, the pickers, the map screen and the effects editor (the import and export
+// menus are action sheets the canvas shows itself).
 enum class EditorScreenKind {
     ToolSettings,   // "ToolSettingsSegue"
     PremadeDesigns, // "DesignSegue"
@@ -30,8 +31,6 @@ enum class EditorScreenKind {
     Font,           // "FontSizeSegue"
     Color,          // "ColorPickerSegue" (tag 1), "Color2PickerSegue" (tag 2)
     MapImport,      // "MapViewSegue"
-    ImportMenu,     // the import button
-    ExportMenu,     // the export button
     EffectsEditor,  // the effects, icons and text buttons
 };
 

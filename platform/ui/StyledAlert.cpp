@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/ui/ChoiceStack.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QUrl>
@@ -9,7 +10,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #ifdef POSTERLY_HAS_MULTIMEDIA
@@ -66,27 +66,12 @@ StyledAlert::StyledAlert(QWidget* window, const Dialogs::AlertStyle& style, cons
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(18, kIconSide / 2 + 14, 18, 16);
     layout->setSpacing(8);
-    for (const auto& [text, name] : {std::pair{title, "alertTitle"}, std::pair{message, "alertMessage"}}) {
-        if (text.isEmpty())
-            continue;
-        auto* label = new QLabel(text, frame);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-    }
+    const ChoiceStack::Look look{"alert", 42};
+    ChoiceStack::addTexts(layout, frame, look, title, message);
     layout->addSpacing(6);
-    for (const QString& b : buttons.isEmpty() ? QStringList{"OK"} : buttons) {
-        const bool cancel = b == kCancel;
-        cancellable_ |= cancel;
-        auto* button = new QPushButton(b, frame);
-        button->setObjectName(cancel ? "alertCancel" : "alertChoice");
-        button->setMinimumHeight(42);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, b] { answer(b); });
-        layout->addWidget(button);
-    }
+    cancellable_ =
+        ChoiceStack::addChoices(layout, frame, look, buttons.isEmpty() ? QStringList{"OK"} : buttons, kCancel,
+                                [this](const QString& b) { answer(b); });
     const QColor tint(style.tint);
     const QString ink = style.darkText ? "#000000" : "#ffffff";
     setStyleSheet(

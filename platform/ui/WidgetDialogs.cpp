@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetDialogs.h"
 
+#include "platform/ui/ChoiceStack.h"
 #include "platform/ui/StyledAlert.h"
 
 #include <QtCore/QEvent>
@@ -190,35 +191,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(14, 16, 14, 14);
         layout->setSpacing(8);
-        if (!title.isEmpty()) {
-            auto* t = new QLabel(title, this);
-            t->setObjectName("sheetTitle");
-            t->setAlignment(Qt::AlignCenter);
-            t->setWordWrap(true);
-            layout->addWidget(t);
-        }
-        if (!message.isEmpty()) {
-            auto* m = new QLabel(message, this);
-            m->setObjectName("sheetMessage");
-            m->setAlignment(Qt::AlignCenter);
-            m->setWordWrap(true);
-            layout->addWidget(m);
-        }
+        const ChoiceStack::Look look{"sheet", 40, 6};
+        ChoiceStack::addTexts(layout, this, look, title, message);
         layout->addSpacing(4);
-        for (const QString& b : buttons) {
-            const bool cancel = b == WidgetDialogs::kPromptCancel;
-            if (cancel) {
-                cancellable_ = true;
-                layout->addSpacing(6);
-            }
-            auto* button = new QPushButton(b, this);
-            button->setObjectName(cancel ? "sheetCancel" : "sheetChoice");
-            button->setMinimumHeight(40);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setAutoDefault(false);
-            QObject::connect(button, &QPushButton::clicked, this, [this, b] { answer(b); });
-            layout->addWidget(button);
-        }
+        cancellable_ = ChoiceStack::addChoices(layout, this, look, buttons, WidgetDialogs::kPromptCancel,
+                                               [this](const QString& b) { answer(b); });
         setStyleSheet("#actionSheet { background: #f2f2f4; }"
                       "#sheetTitle { font-size: 15px; font-weight: 600; color: #3a3a3c; }"
                       "#sheetMessage { color: #5a5a5e; }"
