@@ -3,6 +3,7 @@
 #include "app/CommandListPanel.h"
 #include "app/EditorPanels.h"
 #include "app/EditorShield.h"
+#include "canvas/ActivityIndicatorView.h"
 #include "canvas/WBDrawingViewController.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
@@ -402,18 +403,14 @@ void EditorScreen::setCommandsPaused(bool paused) {
 }
 
 void EditorScreen::spinBusyIndicator() {
-    View* v = controller_ ? controller_->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag)
+    auto* v = controller_ ? dynamic_cast<ActivityIndicatorView*>(controller_->screenView->viewWithTag(
+                                WBDrawingViewController::kBusyIndicatorTag))
                           : nullptr;
     if (!v) {
         spinner_->stop();
         return;
     }
-    spin_ = std::fmod(spin_ + 30, 360);
-    const double s = v->transform().m11() != 0 ? std::hypot(v->transform().m11(), v->transform().m12()) : 1;
-    QTransform t;
-    t.rotate(spin_);
-    t.scale(s, s);
-    v->setTransform(t);
+    v->advance();
 }
 
 void EditorScreen::showMoreMenu() {

@@ -91,6 +91,5 @@ private:
     QTimer* spinner_ = nullptr;
     QHash<QString, QAction*> commands_;
     QHash<QString, QToolButton*> buttons_;
-    double spin_ = 0;
     bool paused_ = false;
 };

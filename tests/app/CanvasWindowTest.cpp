@@ -1,5 +1,6 @@
 #include "app/CanvasWindow.h"
 #include "app/EditorScreen.h"
+#include "canvas/ActivityIndicatorView.h"
 #include "canvas/WBDrawingViewController.h"
 #include "panels/ColorControls.h"
 #include "panels/HostedPanel.h"
@@ -7,6 +8,7 @@
 #include "panels/WBColorPickerViewController.h"
 #include "panels/WBLineWidthViewController.h"
 #include "panels/WBTransparencyViewController.h"
+#include "platform/DeviceProfile.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
@@ -18,9 +20,11 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // Widget pixel for a point of the screen view.
@@ -70,9 +74,11 @@ TEST(CanvasWindow, MouseStrokesThroughTheWidgetDrawOnTheActiveLayer) {
     MainQueue::drain();
 }
 
-// The design is shown aspect-fit and centred in whatever room the window gives it. A tap at the
-// same place of the shown screen must mark the same design pixel whatever the window's size; the
-// widget points are worked out here from the window's size alone, not from the widget's mapping.
+// The design is shown aspect-fit and centred in whatever room the window gives it. A pen dot put
+// at the same place of the shown screen must change the same design pixels whatever the window's
+// size. The widget points are worked out here from the canvas's size alone, not from the widget's
+// own mapping. Where the place falls on a whole widget pixel at every size (the scales below), the
+// dots are identical; at a scale where it cannot, the dot moves by less than one widget pixel.
 TEST(CanvasWindow, ClickLandsOnTheSameDesignPixelAtEveryWindowSize) {
     TestEnv env;
     const QSizeF screen(1024, 768);
@@ -81,13 +87,21 @@ TEST(CanvasWindow, ClickLandsOnTheSameDesignPixelAtEveryWindowSize) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& c = window.controller();
     action(window, "tool:Pen")->trigger();
-    c.toolSettings->lineWidth = 2;
-    const QPointF target(412.5, 301.5); // a point of the screen view, inside the drawing band
+    c.toolSettings->lineWidth = 3;
+    const QPointF target(412, 300); // a point of the screen view inside the drawing band
     const QPointF expected = c.layerContainerView->convertFromRoot(target);
-    for (const QSize size : {QSize(700, 900), QSize(1500, 640), QSize(1024, 768)}) {
-        window.resize(size.width(), size.height() + window.menuBar()->height());
-        QTest::qWait(20);
+
+    // The dot drawn by a click at the canvas pixel that shows `target` when the canvas is `size`.
+    auto dotAt = [&](QSize size) -> std::optional<Image> {
         CanvasWidget& w = window.canvas();
+        for (int i = 0; i < 3 && w.size() != size; ++i) {
+            window.resize(window.size() + size - w.size());
+            QTest::qWait(20);
+        }
+        if (w.size() != size) {
+            ADD_FAILURE() << "the canvas did not take " << size.width() << "x" << size.height();
+            return std::nullopt;
+        }
         const double k = std::min(w.width() / screen.width(), w.height() / screen.height());
         const QPointF origin((w.width() - screen.width() * k) / 2, (w.height() - screen.height() * k) / 2);
         const QPoint click = (origin + target * k).toPoint();
@@ -96,19 +110,59 @@ TEST(CanvasWindow, ClickLandsOnTheSameDesignPixelAtEveryWindowSize) {
         QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, click);
         if (c.isResizeModeOn())
             action(window, "resizeButton")->trigger();
-        const Image img = c.activeImageView()->image();
-        ASSERT_FALSE(img.isNull()) << size.width();
-        // one widget pixel is at most 1/k points: the dot's centre is within that of the target
-        const double slack = 1.0 / k + 1.5;
-        bool hit = false;
-        for (int y = int(expected.y() - slack); y <= int(expected.y() + slack); ++y)
-            for (int x = int(expected.x() - slack); x <= int(expected.x() + slack); ++x)
-                hit = hit || alphaAt(img, x, y) > 0;
-        EXPECT_TRUE(hit) << "window " << size.width() << "x" << size.height();
-        const double far = 12;
-        EXPECT_EQ(alphaAt(img, int(expected.x() + far), int(expected.y())), 0);
-        EXPECT_EQ(alphaAt(img, int(expected.x() - far), int(expected.y())), 0);
+        return c.activeImageView()->image();
+    };
+    struct Dot {
+        QPointF centre;
+        int pixels = 0;
+    };
+    auto measure = [](const Image& img) {
+        double sx = 0, sy = 0, sum = 0;
+        Dot d;
+        for (int y = 0; y < img.pixelSize().height(); ++y)
+            for (int x = 0; x < img.pixelSize().width(); ++x)
+                if (const int a = alphaAt(img, x, y)) {
+                    sx += a * (x + 0.5);
+                    sy += a * (y + 0.5);
+                    sum += a;
+                    ++d.pixels;
+                }
+        if (sum > 0)
+            d.centre = QPointF(sx / sum, sy / sum);
+        return d;
+    };
+
+    // The pen skips a touch that starts where the last stroke ended; a first dot here puts every
+    // dot below in the same case.
+    ASSERT_TRUE(dotAt(QSize(1024, 868)));
+    const std::optional<Image> reference = dotAt(QSize(1024, 868)); // scale 1, bands above and below
+    ASSERT_TRUE(reference && !reference->isNull());
+    const Dot ref = measure(*reference);
+    ASSERT_GT(ref.pixels, 0);
+    EXPECT_NEAR(ref.centre.x(), expected.x(), 1.0);
+    EXPECT_NEAR(ref.centre.y(), expected.y(), 1.0);
+    const QSize exact[] = {
+        QSize(512, 484),   // 0.5
+        QSize(768, 676),   // 0.75
+        QSize(1280, 1060), // 1.25
+        QSize(1224, 768),  // 1, bands left and right
+    };
+    for (const QSize size : exact) {
+        SCOPED_TRACE(testing::Message() << "canvas " << size.width() << "x" << size.height());
+        const std::optional<Image> dot = dotAt(size);
+        ASSERT_TRUE(dot && !dot->isNull());
+        EXPECT_TRUE(dot->pixelsEqual(*reference)) << "the same design pixels, the same values";
     }
+    // 700 wide: 0.68 widget pixels a point; the click's pixel is up to half a pixel from the target.
+    const std::optional<Image> odd = dotAt(QSize(700, 900));
+    ASSERT_TRUE(odd && !odd->isNull());
+    const Dot d = measure(*odd);
+    const double pixelsPerPoint = c.layerContainerView->convertFromRoot(QPointF(1, 0)).x() -
+                                  c.layerContainerView->convertFromRoot(QPointF(0, 0)).x();
+    const double slack = 0.5 / (700 / screen.width()) * pixelsPerPoint;
+    ASSERT_GT(d.pixels, 0);
+    EXPECT_NEAR(d.centre.x(), ref.centre.x(), slack + 0.1);
+    EXPECT_NEAR(d.centre.y(), ref.centre.y(), slack + 0.1);
     MainQueue::drain();
 }
 
@@ -276,4 +330,153 @@ TEST(CanvasWindow, PhonePanelsCoverTheScreenAndCloseWithDone) {
     }
     Screen::setIdiom(Screen::Idiom::Pad);
     Screen::setSize(QSizeF(1024, 768));
+}
+
+namespace {
+// Makes a device profile current for one test and puts the desktop's default back.
+struct ProfileScope {
+    explicit ProfileScope(const QString& name) { DeviceProfile::named(name)->makeCurrent(); }
+    ~ProfileScope() {
+        DeviceProfile::desktopDefault().makeCurrent();
+        Screen::setMainScale(1.0);
+    }
+};
+} // namespace
+
+// The layers panel on each kind of screen: on tablets a popover card whose arrow points at the
+// Layers button; on phones a panel over the whole device screen, closed by its "Done". Every
+// toolbar button's tooltip names its command and shortcut.
+TEST(CanvasWindow, PanelsPointAtTheirButtonOnTabletsAndCoverPhoneScreens) {
+    for (const char* profileName : {"tablet-1024x768", "tablet-768x1024", "phone-320x568", "phone-375x812"}) {
+        SCOPED_TRACE(profileName);
+        TestEnv env;
+        ProfileScope profile(profileName);
+        CanvasWindow window(Screen::size());
+        window.resize(900, 820);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EditorScreen& screen = window.screen();
+
+        for (QToolButton* b : screen.findChildren<QToolButton*>("toolbarButton")) {
+            const QString outlet = b->property("outlet").toString();
+            QAction* a = b->defaultAction();
+            ASSERT_NE(a, nullptr) << outlet.toStdString();
+            EXPECT_FALSE(b->toolTip().isEmpty()) << outlet.toStdString();
+            if (!a->shortcut().isEmpty()) {
+                EXPECT_TRUE(b->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)))
+                    << outlet.toStdString() << ": " << b->toolTip().toStdString();
+            }
+        }
+
+        QToolButton* layers = screen.button("layerButton");
+        ASSERT_NE(layers, nullptr);
+        QTest::mouseClick(layers, Qt::LeftButton);
+        Presenter& presenter = screen.presenter();
+        ASSERT_TRUE(presenter.isPresenting());
+        QWidget* frame = presenter.frame();
+        ASSERT_TRUE(frame->isVisible());
+        const QRect button(layers->mapTo(&screen, QPoint(0, 0)), layers->size());
+        const QRectF device = screen.screenRect();
+        if (Screen::isPad()) {
+            ASSERT_TRUE(presenter.isPopover());
+            const QRect card = frame->geometry();
+            EXPECT_TRUE(device.toAlignedRect().contains(card)) << "inside the device screen";
+            const bool below = card.top() >= button.center().y();
+            EXPECT_EQ(below ? card.top() : card.bottom() + 1, below ? button.bottom() + 1 : button.top())
+                << "the card touches its button";
+            // The arrow's tip is drawn right over the button's middle, and only there.
+            const QImage shot = frame->grab().toImage();
+            const int tipRow = below ? 3 : shot.height() - 4;
+            const int tipX = button.center().x() - card.x();
+            ASSERT_TRUE(tipX > 0 && tipX < shot.width());
+            EXPECT_GT(qAlpha(shot.pixel(tipX, tipRow)), 200);
+            for (int x : {tipX - 40, tipX + 40}) {
+                if (x >= 0 && x < shot.width()) {
+                    EXPECT_EQ(qAlpha(shot.pixel(x, tipRow)), 0) << x;
+                }
+            }
+            // a click beside the card closes it
+            QWidget* backdrop = screen.findChild<QWidget*>("popoverBackdrop");
+            ASSERT_NE(backdrop, nullptr);
+            QTest::mouseClick(backdrop, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        } else {
+            EXPECT_FALSE(presenter.isPopover());
+            EXPECT_EQ(frame->geometry(), device.toAlignedRect()) << "the whole device screen";
+            // one "Done" in the bar, whole on the screen
+            QAbstractButton* done = nullptr;
+            int dones = 0;
+            for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text() == "Done") {
+                    done = b;
+                    ++dones;
+                }
+            ASSERT_NE(done, nullptr);
+            EXPECT_EQ(dones, 1);
+            const QRect doneRect(done->mapTo(&screen, QPoint(0, 0)), done->size());
+            EXPECT_TRUE(device.toAlignedRect().contains(doneRect)) << "Done is on the screen, whole";
+            QTest::mouseClick(done, Qt::LeftButton);
+        }
+        EXPECT_FALSE(presenter.isPresenting());
+        MainQueue::drain();
+    }
+}
+
+namespace {
+// Records the areas a widget repaints.
+class PaintLog : public QObject {
+public:
+    std::vector<QRect> areas;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            areas.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+        return false;
+    }
+};
+} // namespace
+
+// The busy indicator turns while undo steps are written. Each step redraws the spinner's square
+// only: turning the whole view redrew every layer of the screen twelve times a second, which on a
+// design of many layers kept the user-interface thread so busy that the written steps' reports
+// (which remove the spinner) and the user's input waited for seconds.
+TEST(CanvasWindow, TheBusyIndicatorRedrawsOnlyItsOwnSquareAndGoesWithTheLastWrite) {
+    TestEnv env;
+    CanvasWindow window(QSizeF(1024, 768));
+    window.resize(1024, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& c = window.controller();
+    MainQueue::drain();
+    c.showBusyIndicator();
+    window.screen().refresh();
+    auto* spinner = dynamic_cast<ActivityIndicatorView*>(
+        c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag));
+    ASSERT_NE(spinner, nullptr);
+    CanvasWidget& canvas = window.canvas();
+    const QRectF b = spinner->bounds();
+    const QPolygonF corners({spinner->convertToRoot(b.topLeft()), spinner->convertToRoot(b.topRight()),
+                             spinner->convertToRoot(b.bottomRight()),
+                             spinner->convertToRoot(b.bottomLeft())});
+    const QRect square =
+        canvas.rootToWidget().map(corners).boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+    ASSERT_LT(square.width(), canvas.width() / 2);
+    QTest::qWait(50); // the frame of the spinner's arrival
+    PaintLog log;
+    canvas.installEventFilter(&log);
+    const int phase = spinner->phase();
+    QTest::qWait(400);
+    canvas.removeEventFilter(&log);
+    EXPECT_NE(spinner->phase(), phase) << "it turns";
+    ASSERT_FALSE(log.areas.empty());
+    for (const QRect& r : log.areas)
+        EXPECT_TRUE(square.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+
+    // Layers added in a row: the spinner stays while any of their steps is still being written and
+    // goes with the last one.
+    c.hideBusyIndicator();
+    for (int i = 0; i < 4; ++i)
+        c.addLayerTapped();
+    EXPECT_NE(c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag), nullptr);
+    MainQueue::drain();
+    EXPECT_EQ(c.undoHistory.pendingWrites(), 0);
+    EXPECT_EQ(c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag), nullptr);
 }
