@@ -22,6 +22,20 @@
 #include <QtWidgets/QMenuBar>
 
 namespace {
+// The menu bar and its menus in the editor's dark look rather than the desktop's light default.
+const char* const kWindowStyle = R"(
+QMainWindow { background: #141416; }
+QMenuBar { background: #1b1d22; color: #d9dce1; border-bottom: 1px solid #2a2e35; padding: 1px 4px; }
+QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 5px; }
+QMenuBar::item:selected { background: #2d3139; color: #ffffff; }
+QMenuBar::item:pressed { background: #3d8bfd; color: #ffffff; }
+QMenu { background: #23262c; color: #e6e8ec; border: 1px solid #353a42; padding: 5px 0; }
+QMenu::item { padding: 5px 28px 5px 24px; }
+QMenu::item:selected { background: #3d8bfd; color: #ffffff; }
+QMenu::item:disabled { color: #6b717b; }
+QMenu::icon:checked { background: rgba(61, 139, 253, 90); border: 1px solid #3d8bfd; border-radius: 4px; }
+QMenu::separator { height: 1px; background: #353a42; margin: 4px 10px; }
+)";
 const QString kSavedNotice = "Design saved";
 const QString kSaveChangesQuestion = "Save changes to this design?";
 const QString kSaveChangesMessage = "Changes you don't save will be lost.";
@@ -85,7 +99,7 @@ CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget*
     setCentralWidget(screen_);
     openDrawing(drawingID);
     buildMenus();
-    setStyleSheet("QMainWindow { background: #141416; }");
+    setStyleSheet(kWindowStyle);
     // As large as the screen allows, up to twice the device's point size.
     double zoom = 1.0;
     if (const QScreen* s = QGuiApplication::primaryScreen()) {

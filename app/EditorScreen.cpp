@@ -318,6 +318,9 @@ void EditorScreen::layoutControls() {
     titleField_->setGeometry(
         t.mapRect(controller_->titleTextField->frame().translated(top.topLeft())).toAlignedRect());
     presenter_->setScreenGeometry(screenRect(), k);
+    // Full-screen panels keep to the band the editor's own bars use.
+    presenter_->setSafeArea(QMarginsF(0, std::max(0.0, controller_->topToolbar->frame().top()), 0,
+                                      Screen::bottomSafeAreaInset()));
 }
 
 // A long title first gets smaller (down to two thirds of the bar's size), then elided: on

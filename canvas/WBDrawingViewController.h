@@ -241,7 +241,10 @@ public:
     // Meanwhile a notice with a spinner shows and changes to the design are refused (they would
     // not be in the saved design, which is opened again afterwards).
     void startSave(std::function<void(bool)> done);
+    // The "Saving…" notice, with the writer's count of layer pictures once it has one.
+    void showSaveProgress() const;
     inline static const QString kSavingNotice = "Saving…";
+    inline static const QString kSavingCount = "Saving… %1 of %2"; // layer pictures
     bool isSaving() const { return saving_; }
     // Runs queued work, input excepted, until a running save has finished.
     void waitForRunningSave();
@@ -355,6 +358,9 @@ public:
     double premadeSquareRatio = 0; // k = H / picture width
 
     // --- Export (WBDrawingViewController_Export.cpp) -------------------------
+    // Every export flattens and encodes off the user-interface thread from copy-on-write captures
+    // of the design, with an "Exporting…" notice; its result (a file, an alert) comes afterwards,
+    // so callers that need it run the main queue.
     void showExportPrompt();
     void shareJPGDrawingTapped();
     void shareDrawingTapped();
@@ -372,6 +378,9 @@ public:
     void shareTapped();
     // E: the flattened design, or fitted to the custom export size.
     Image exportImageOrAlert();
+    // E made off the user-interface thread from the design as it is now; `use` gets it on that
+    // thread after any notice about it, never when there is nothing to export.
+    void withExportImage(std::function<void(const Image&)> use);
 
     // --- State (names follow the design documents) -----------------------
     WBDrawingLayerList layers;
@@ -428,9 +437,11 @@ private:
     void startTracing(const Image& picture);
     void showExportResult(const QString& path);
     void exportToFile(const Image& image, const char* format, const QString& proposedName);
+    void writePdf(const QByteArray& data);
 
-    bool saving_ = false;           // a save is writing in the background
-    bool listRefused_ = false;      // the opened folder's layer list is there but was refused
-    bool ignoringSequence_ = false; // refused at its begin (a fill was running)
+    bool saving_ = false;              // a save is writing in the background
+    std::pair<int, int> saveProgress_; // layer pictures written, of how many
+    bool listRefused_ = false;         // the opened folder's layer list is there but was refused
+    bool ignoringSequence_ = false;    // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
 };

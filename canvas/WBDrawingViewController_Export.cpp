@@ -15,6 +15,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr const char* kExportPromptTitle = "Export as:";
@@ -71,6 +73,46 @@ void alertError(const QString& title, const QString& message) {
     Dialogs::shared().alert(title, message, {kOk}, [](QString) {});
 }
 
+constexpr const char* kExportingNotice = "Exporting…";
+constexpr const char* kNoPdf = "The PDF could not be made.";
+
+// Exports encoding off the user-interface thread (counted on that thread).
+int g_exportsRunning = 0;
+
+// Runs `work` on the background queue with the "Exporting…" notice up, then `then` with its
+// result on the user-interface thread, only while the canvas exists. The work gets copy-on-write
+// captures of the design, never the canvas: the window keeps drawing (and the design may change)
+// meanwhile.
+template <class R>
+void offThread(const WBDrawingViewController& canvas, std::function<R()> work, std::function<void(R)> then) {
+    if (g_exportsRunning++ == 0)
+        Dialogs::shared().showHud(kExportingNotice, true);
+    auto back = canvas.whileAliveWith<std::shared_ptr<R>>(
+        [then = std::move(then)](std::shared_ptr<R> result) { then(std::move(*result)); });
+    BackgroundQueue::post([work = std::move(work), back = std::move(back)] {
+        auto result = std::make_shared<R>(work());
+        MainQueue::post([back, result] {
+            if (--g_exportsRunning == 0)
+                Dialogs::shared().hideHud();
+            back(result);
+        });
+    });
+}
+
+// A second export while one is encoding waits for it, with the notice saying why.
+bool refuseWhileExporting() {
+    if (g_exportsRunning == 0)
+        return false;
+    Dialogs::shared().showHud(kExportingNotice, true);
+    return true;
+}
+
+// A file written, or the message why not.
+struct Written {
+    bool ok = false;
+    QString error;
+};
+
 // "Drawing.png", or "Drawing 2.png" ... when the name is taken.
 QString freeName(const QDir& dir, const QString& base, const QString& suffix) {
     QString name = base + "." + suffix;
@@ -82,21 +124,33 @@ QString freeName(const QDir& dir, const QString& base, const QString& suffix) {
 
 namespace CanvasExport {
 
-ExportFiles::PdfPage pdfPage(const WBDrawingViewController& canvas, const ExportImage::CustomSize& custom) {
-    if (custom.size) {
-        const auto plan = ExportImage::exportImage(canvas.getFlattenedImageOfDrawing(), custom);
-        return ExportFiles::pageForImage(plan.image, *custom.size);
-    }
+PdfSource pdfSource(const WBDrawingViewController& canvas, const ExportImage::CustomSize& custom) {
+    PdfSource source;
+    source.custom = custom;
+    source.design = canvas.snapshotOfDrawing();
+    source.geometry = canvas.flattenGeometry();
     // Bottom layer first, each as shown; the page shows the visible drawing
     // rectangle of the layer container.
-    std::vector<ExportFiles::PdfLayer> shown;
     for (auto it = canvas.layers.rbegin(); it != canvas.layers.rend(); ++it)
         if (auto view = (*it)->imageView.lock(); view && (*it)->visible)
-            shown.push_back({view->image(), (*it)->displayAlpha()});
+            source.shown.push_back({view->image(), (*it)->displayAlpha()});
+    source.containerSize = canvas.layerContainerView->bounds().size();
     using namespace VisibleDrawingRect;
-    return ExportFiles::pageForLayers(
-        shown, canvas.layerContainerView->bounds().size(),
-        QRectF(saveViewOriginX, saveViewOriginY, saveViewWidth, saveViewHeight));
+    source.visible = QRectF(saveViewOriginX, saveViewOriginY, saveViewWidth, saveViewHeight);
+    return source;
+}
+
+ExportFiles::PdfPage pdfPage(const PdfSource& source) {
+    if (source.custom.size) {
+        const auto plan =
+            ExportImage::exportImage(flattenDrawing(source.design, source.geometry), source.custom);
+        return ExportFiles::pageForImage(plan.image, *source.custom.size);
+    }
+    return ExportFiles::pageForLayers(source.shown, source.containerSize, source.visible);
+}
+
+ExportFiles::PdfPage pdfPage(const WBDrawingViewController& canvas, const ExportImage::CustomSize& custom) {
+    return pdfPage(pdfSource(canvas, custom));
 }
 
 QString pdfTitle(const WBDrawingViewController& canvas) {
@@ -122,10 +176,29 @@ Image WBDrawingViewController::exportImageOrAlert() {
     return plan.image;
 }
 
+void WBDrawingViewController::withExportImage(std::function<void(const Image&)> use) {
+    offThread<ExportImage::Plan>(
+        *this,
+        [design = snapshotOfDrawing(), geometry = flattenGeometry(),
+         custom = ExportImage::customExportSize(UserDefaults::standard())] {
+            return ExportImage::exportImage(flattenDrawing(design, geometry), custom);
+        },
+        [use = std::move(use)](ExportImage::Plan plan) {
+            if (!plan.error.isEmpty()) {
+                alertError(kExportFailedTitle, plan.error);
+                return;
+            }
+            if (!plan.notice.isEmpty())
+                Dialogs::shared().alert(kSizeNoticeTitle, plan.notice, {kOk}, [](QString) {});
+            if (!plan.image.isNull())
+                use(plan.image);
+        });
+}
+
 // --- The export menu ------------------------------------------------------------
 
 void WBDrawingViewController::showExportPrompt() {
-    if (refuseWhileFilling())
+    if (refuseWhileFilling() || refuseWhileExporting())
         return;
     dismissCurrentPopover();
     Dialogs::shared().actionSheet(kExportPromptTitle, QString(), {kJpg, kPng, kPdf, kPrint, kCancel},
@@ -143,13 +216,13 @@ void WBDrawingViewController::showExportPrompt() {
 }
 
 void WBDrawingViewController::shareJPGDrawingTapped() {
-    if (const Image e = exportImageOrAlert())
-        shareDrawingWithActivityView(e, "jpeg");
+    if (!refuseWhileExporting())
+        withExportImage([this](const Image& e) { shareDrawingWithActivityView(e, "jpeg"); });
 }
 
 void WBDrawingViewController::shareDrawingTapped() {
-    if (const Image e = exportImageOrAlert())
-        shareDrawingWithActivityView(e, "png");
+    if (!refuseWhileExporting())
+        withExportImage([this](const Image& e) { shareDrawingWithActivityView(e, "png"); });
 }
 
 void WBDrawingViewController::shareDrawingWithActivityView(const Image& image, const char* format) {
@@ -165,12 +238,20 @@ void WBDrawingViewController::exportToFile(const Image& image, const char* forma
                             whileAliveWith<QString>([this, image, format = QByteArray(format)](QString path) {
                                 if (path.isEmpty())
                                     return;
-                                QString error;
-                                if (!ExportFiles::writeImage(path, image, format.constData(), &error)) {
-                                    alertError(kExportFailedTitle, error);
-                                    return;
-                                }
-                                showExportResult(path);
+                                offThread<Written>(
+                                    *this,
+                                    [path, image, format] {
+                                        Written w;
+                                        w.ok = ExportFiles::writeImage(path, image, format.constData(),
+                                                                       &w.error);
+                                        return w;
+                                    },
+                                    [this, path](Written w) {
+                                        if (!w.ok)
+                                            alertError(kExportFailedTitle, w.error);
+                                        else
+                                            showExportResult(path);
+                                    });
                             }));
 }
 
@@ -186,81 +267,131 @@ void WBDrawingViewController::showExportResult(const QString& path) {
 // --- PDF --------------------------------------------------------------------
 
 void WBDrawingViewController::PdfSave() {
-    const ExportImage::CustomSize custom = ExportImage::customExportSize(UserDefaults::standard());
-    if (custom.size) {
-        if (exportImageOrAlert().isNull())
-            return;
-    } else {
-        if (!custom.notice.isEmpty())
-            Dialogs::shared().alert(kSizeNoticeTitle, custom.notice, {kOk}, [](QString) {});
-        if (ExportImage::isEmpty(getFlattenedImageOfDrawing())) {
-            alertError(kExportFailedTitle, ExportImage::kNothingToExport);
-            return;
-        }
-    }
-    const ExportFiles::PdfPage page = CanvasExport::pdfPage(*this, custom);
-    const QByteArray data = ExportFiles::pdfData(page, CanvasExport::pdfTitle(*this));
-    if (data.isEmpty()) {
-        alertError(kExportFailedTitle, "The PDF could not be made.");
+    if (refuseWhileExporting())
         return;
-    }
+    const ExportImage::CustomSize custom = ExportImage::customExportSize(UserDefaults::standard());
+    if (!custom.size && !custom.notice.isEmpty())
+        Dialogs::shared().alert(kSizeNoticeTitle, custom.notice, {kOk}, [](QString) {});
+    // The page and its bytes are made off the user-interface thread; what can go wrong is said
+    // afterwards, in the order the checks are made.
+    struct Made {
+        QByteArray data;
+        QString error;
+        QString notice;
+    };
+    offThread<Made>(
+        *this,
+        [source = CanvasExport::pdfSource(*this, custom), title = CanvasExport::pdfTitle(*this)] {
+            Made made;
+            const Image flat = flattenDrawing(source.design, source.geometry);
+            if (source.custom.size) {
+                const ExportImage::Plan plan = ExportImage::exportImage(flat, source.custom);
+                made.error = plan.error;
+                made.notice = plan.error.isEmpty() ? plan.notice : QString();
+            } else if (ExportImage::isEmpty(flat)) {
+                made.error = ExportImage::kNothingToExport;
+            }
+            if (made.error.isEmpty()) {
+                made.data = ExportFiles::pdfData(CanvasExport::pdfPage(source), title);
+                if (made.data.isEmpty())
+                    made.error = kNoPdf;
+            }
+            return made;
+        },
+        [this](Made made) {
+            if (!made.notice.isEmpty())
+                Dialogs::shared().alert(kSizeNoticeTitle, made.notice, {kOk}, [](QString) {});
+            if (!made.error.isEmpty()) {
+                alertError(kExportFailedTitle, made.error);
+                return;
+            }
+            writePdf(made.data);
+        });
+}
+
+void WBDrawingViewController::writePdf(const QByteArray& data) {
     DesktopServices& services = DesktopServices::shared();
     const QDir documents(services.documentsFolder());
     services.chooseSavePath(documents.filePath(kPdfName), "PDF document (*.pdf)",
                             whileAliveWith<QString>([this, data](QString path) {
                                 if (path.isEmpty())
                                     return;
-                                QString error;
-                                if (!ExportFiles::writeData(path, data, &error)) {
-                                    // Never offer an older file of that name.
-                                    alertError(kExportFailedTitle, error);
-                                    return;
-                                }
                                 const QDir docs(DesktopServices::shared().documentsFolder());
-                                Log::write(QString(kPdfLog).arg(docs.filePath(kPdfLogName)));
-                                // The second copy is a convenience; its failure is not the user's concern.
-                                if (docs.exists() || QDir().mkpath(docs.path()))
-                                    ExportFiles::writeData(docs.filePath(kPdfCopyName), data, nullptr);
-                                showExportResult(path);
+                                offThread<Written>(
+                                    *this,
+                                    [path, data, docs] {
+                                        Written w;
+                                        w.ok = ExportFiles::writeData(path, data, &w.error);
+                                        if (!w.ok)
+                                            return w;
+                                        // The second copy is a convenience; its failure is not the user's
+                                        // concern.
+                                        if (docs.exists() || QDir().mkpath(docs.path()))
+                                            ExportFiles::writeData(docs.filePath(kPdfCopyName), data,
+                                                                   nullptr);
+                                        return w;
+                                    },
+                                    [this, path, docs](Written w) {
+                                        if (!w.ok) {
+                                            // Never offer an older file of that name.
+                                            alertError(kExportFailedTitle, w.error);
+                                            return;
+                                        }
+                                        Log::write(QString(kPdfLog).arg(docs.filePath(kPdfLogName)));
+                                        showExportResult(path);
+                                    });
                             }));
 }
 
 // --- Print ------------------------------------------------------------------
 
 void WBDrawingViewController::airPrint() {
+    if (refuseWhileExporting())
+        return;
+    // The picture goes to the printer as PNG bytes, encoded off the user-interface thread.
+    auto print = [this](const Image& image) {
+        offThread<QByteArray>(
+            *this, [image] { return ExportFiles::pngData(image); },
+            [](QByteArray data) {
+                DesktopServices& services = DesktopServices::shared();
+                if (data.isEmpty() || !services.canPrint()) {
+                    Log::write(kPrintError);
+                    return;
+                }
+                services.printImage(data, kPrintJobName);
+            });
+    };
     const ExportImage::CustomSize custom = ExportImage::customExportSize(UserDefaults::standard());
-    Image image;
     if (custom.size) {
-        image = exportImageOrAlert();
-    } else {
-        const Image flat = getFlattenedImageOfDrawing();
-        const double scale = Screen::mainScale();
-        const QRectF band = touchView->frame();
-        image =
-            cropImageRect(flat, QRect(0, 0, int(scale * int(band.width())), int(scale * int(band.height()))));
-        if (ExportImage::isEmpty(image)) {
-            alertError(kExportFailedTitle, ExportImage::kNothingToExport);
-            return;
-        }
-    }
-    if (image.isNull())
-        return;
-    const QByteArray data = ExportFiles::pngData(image);
-    DesktopServices& services = DesktopServices::shared();
-    if (data.isEmpty() || !services.canPrint()) {
-        Log::write(kPrintError);
+        withExportImage(print);
         return;
     }
-    services.printImage(data, kPrintJobName);
+    // The drawing area as it is on the screen.
+    const double scale = Screen::mainScale();
+    const QRectF band = touchView->frame();
+    const QRect area(0, 0, int(scale * int(band.width())), int(scale * int(band.height())));
+    offThread<Image>(
+        *this,
+        [design = snapshotOfDrawing(), geometry = flattenGeometry(), area] {
+            const Image image = cropImage(flattenDrawing(design, geometry), area);
+            return ExportImage::isEmpty(image) ? Image() : image;
+        },
+        [this, print](Image image) {
+            if (image.isNull()) {
+                alertError(kExportFailedTitle, ExportImage::kNothingToExport);
+                return;
+            }
+            if (!refuseWhileExporting())
+                print(image);
+        });
 }
 
 // --- Share ------------------------------------------------------------------
 
 void WBDrawingViewController::shareTapped() {
-    if (refuseWhileFilling())
+    if (refuseWhileFilling() || refuseWhileExporting())
         return;
-    if (const Image e = exportImageOrAlert())
-        shareDrawingWithActionSheet(e);
+    withExportImage([this](const Image& e) { shareDrawingWithActionSheet(e); });
 }
 
 void WBDrawingViewController::shareDrawingWithActionSheet(const Image& image) {
@@ -289,24 +420,35 @@ void WBDrawingViewController::shareDrawingWithActionSheet(const Image& image) {
 }
 
 void WBDrawingViewController::shareDrawingWithMail(const Image&) {
-    // Always the design's own size, whatever custom size is set.
-    const Image flat = getFlattenedImageOfDrawing();
-    if (ExportImage::isEmpty(flat)) {
-        alertError(kShareFailedTitle, ExportImage::kNothingToExport);
+    if (refuseWhileExporting())
         return;
-    }
     // The attachment lives in a folder of its own that outlasts this call:
     // the mail program reads it after we return.
     static QTemporaryDir attachments;
-    QString error;
-    const QString path = QDir(attachments.path()).filePath(kMailAttachmentName);
-    if (!attachments.isValid() || !ExportFiles::writeImage(path, flat, "png", &error)) {
-        alertError(kShareFailedTitle,
-                   error.isEmpty() ? QString("No temporary folder for the attachment.") : error);
-        return;
-    }
-    if (!DesktopServices::shared().composeMailWithAttachment(path))
-        Dialogs::shared().alert(kOops, kNoMail, {kOk}, [](QString) {});
+    const QString path =
+        attachments.isValid() ? QDir(attachments.path()).filePath(kMailAttachmentName) : QString();
+    // Always the design's own size, whatever custom size is set.
+    offThread<Written>(
+        *this,
+        [design = snapshotOfDrawing(), geometry = flattenGeometry(), path] {
+            Written w;
+            const Image flat = flattenDrawing(design, geometry);
+            if (ExportImage::isEmpty(flat))
+                w.error = ExportImage::kNothingToExport;
+            else if (path.isEmpty())
+                w.error = "No temporary folder for the attachment.";
+            else
+                w.ok = ExportFiles::writeImage(path, flat, "png", &w.error);
+            return w;
+        },
+        [path](Written w) {
+            if (!w.ok) {
+                alertError(kShareFailedTitle, w.error);
+                return;
+            }
+            if (!DesktopServices::shared().composeMailWithAttachment(path))
+                Dialogs::shared().alert(kOops, kNoMail, {kOk}, [](QString) {});
+        });
 }
 
 void WBDrawingViewController::shareDrawingWithTwitter(const Image& image) {
@@ -320,15 +462,23 @@ void WBDrawingViewController::shareDrawingWithTwitter(const Image& image) {
 }
 
 void WBDrawingViewController::saveImageToPictures(const Image& image) {
-    const QDir dir(DesktopServices::shared().picturesFolder());
-    QString error;
-    if (!dir.exists() && !QDir().mkpath(dir.path())) {
-        alertError(kShareFailedTitle, QString("The folder \"%1\" could not be made.").arg(dir.path()));
+    if (refuseWhileExporting())
         return;
-    }
-    if (!ExportFiles::writeImage(freeName(dir, kPicturesBaseName, "png"), image, "png", &error)) {
-        alertError(kShareFailedTitle, error);
-        return;
-    }
-    showBriefNotice(kSavedToPictures);
+    offThread<Written>(
+        *this,
+        [image, dir = QDir(DesktopServices::shared().picturesFolder())] {
+            Written w;
+            if (!dir.exists() && !QDir().mkpath(dir.path())) {
+                w.error = QString("The folder \"%1\" could not be made.").arg(dir.path());
+                return w;
+            }
+            w.ok = ExportFiles::writeImage(freeName(dir, kPicturesBaseName, "png"), image, "png", &w.error);
+            return w;
+        },
+        [](Written w) {
+            if (!w.ok)
+                alertError(kShareFailedTitle, w.error);
+            else
+                showBriefNotice(kSavedToPictures);
+        });
 }

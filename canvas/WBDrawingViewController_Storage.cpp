@@ -162,7 +162,8 @@ void WBDrawingViewController::startSave(std::function<void(bool)> done) {
         return;
     }
     saving_ = true;
-    Dialogs::shared().showHud(kSavingNotice, true);
+    saveProgress_ = {0, 0};
+    showSaveProgress();
     // Undo steps live inside the design's folder and the auto-save may be writing: the queue runs
     // the save after them, and nothing queued later touches the folder while it is moved aside.
     // The snapshot shares pixels with the layers, so taking it costs no copy.
@@ -172,11 +173,33 @@ void WBDrawingViewController::startSave(std::function<void(bool)> done) {
         Dialogs::shared().hideHud();
         done(*written);
     });
+    // The writer counts the layer pictures it has written; the notice shows the count. Handing it
+    // over costs the writer one posted call per layer.
+    auto report = whileAliveWith<std::pair<int, int>>([this](std::pair<int, int> count) {
+        if (!saving_)
+            return;
+        saveProgress_ = count;
+        showSaveProgress();
+    });
     FolderWriteQueue::post([folder, design = snapshotOfDrawing(), geometry = flattenGeometry(), written,
-                            finish = std::move(finish)] {
-        *written = DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
+                            finish = std::move(finish), report = std::move(report)] {
+        *written = DrawingFolder::write(folder, design, flattenDrawing(design, geometry), nullptr,
+                                        [&report](int done, int total) {
+                                            MainQueue::post([report, done, total] { report({done, total}); });
+                                        });
         MainQueue::post(finish);
     });
+}
+
+void WBDrawingViewController::showSaveProgress() const {
+    const auto [done, total] = saveProgress_;
+    if (total <= 0) {
+        Dialogs::shared().showHud(kSavingNotice, true);
+        return;
+    }
+    // The layer being written, counted from 1; the ring shows the part already on disk.
+    Dialogs::shared().showHudProgress(QString(kSavingCount).arg(std::min(done + 1, total)).arg(total),
+                                      double(done) / total);
 }
 
 void WBDrawingViewController::waitForRunningSave() {

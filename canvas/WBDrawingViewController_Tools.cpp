@@ -92,7 +92,7 @@ bool WBDrawingViewController::isFilling() const {
 
 bool WBDrawingViewController::refuseWhileFilling() const {
     if (isSaving()) {
-        Dialogs::shared().showHud(kSavingNotice, true);
+        showSaveProgress();
         return true;
     }
     if (!isFilling())

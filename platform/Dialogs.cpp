@@ -77,6 +77,13 @@ void ScriptedDialogs::showHud(const QString& text, bool) {
     hudText_ = text;
 }
 
+void ScriptedDialogs::showHudProgress(const QString& text, double done) {
+    // Kept apart from the other notices: how many there are depends on the work, not on the flow.
+    hudProgress_.emplace_back(text, done);
+    hudVisible_ = true;
+    hudText_ = text;
+}
+
 void ScriptedDialogs::hideHud() {
     hudVisible_ = false;
 }

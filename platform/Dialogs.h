@@ -55,6 +55,12 @@ public:
         (void)offset;
         showHud(text, false);
     }
+    // A heads-up notice of work that can say how far it is (`done` from 0 to 1), shown until
+    // hidden; called again, it updates the notice in place.
+    virtual void showHudProgress(const QString& text, double done) {
+        (void)done;
+        showHud(text, true);
+    }
     virtual void hideHud() = 0;
     virtual bool hudVisible() const = 0;
 };
@@ -90,6 +96,9 @@ public:
     // The style of the last styled alert and the offset of the last success notice.
     const AlertStyle& lastAlertStyle() const { return lastStyle_; }
     double lastHudOffset() const { return lastHudOffset_; }
+    void showHudProgress(const QString& text, double done) override;
+    // Every progress notice shown, in order, with how far it said the work was.
+    const std::vector<std::pair<QString, double>>& hudProgress() const { return hudProgress_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
 
@@ -103,4 +112,5 @@ private:
     QString hudText_;
     AlertStyle lastStyle_;
     double lastHudOffset_ = 0;
+    std::vector<std::pair<QString, double>> hudProgress_;
 };

@@ -436,7 +436,8 @@ bool removeFolder(const QString& folder) {
     return ok;
 }
 
-bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat, PngReuse* reuse) {
+bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat, PngReuse* reuse,
+           const WriteProgress& progress) {
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         return false;
     recover(folder); // an earlier interrupted write must not be mistaken for the old content
@@ -461,12 +462,19 @@ bool write(const QString& folder, const DrawingSnapshot& design, const Image& fl
         ok = writeFileAtomically(fileIn(folder, kTitleFileName), design.title->toUtf8());
     if (ok && !flat.isNull())
         ok = writeImageAtomically(fileIn(folder, kFlatFileName), flat, "jpeg");
+    int pictures = 0, written = 0;
+    for (std::size_t i = 0; i < design.layers.size() && i < design.images.size(); ++i)
+        pictures += design.images[i].isNull() ? 0 : 1;
+    if (ok && progress)
+        progress(0, pictures);
     for (std::size_t i = 0; ok && i < design.layers.size(); ++i) {
         const Image& image = i < design.images.size() ? design.images[i] : Image();
         if (image.isNull())
             continue;
         const QString path = layerImagePath(folder, design.layers[i]->layerID);
         ok = !path.isEmpty() && writeLayerImage(path, design.layers[i]->layerID, image, reuse);
+        if (ok && progress)
+            progress(++written, pictures);
     }
     // The layer list goes last: its presence marks the folder complete.
     if (ok)

@@ -98,9 +98,12 @@ private:
 
 // Rewrites the folder with the design (and "flat.png" when flat is not null),
 // crash-safely as described above. Runs on any thread. False, with the old
-// content left in place, when something could not be written.
-bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat,
-           PngReuse* reuse = nullptr);
+// content left in place, when something could not be written. `progress`, when
+// given, hears (on the writing thread) how many of the layer pictures are
+// written: once before the first and after each.
+using WriteProgress = std::function<void(int written, int total)>;
+bool write(const QString& folder, const DrawingSnapshot& design, const Image& flat, PngReuse* reuse = nullptr,
+           const WriteProgress& progress = {});
 
 // Writes bytes or an image ("png", or "jpeg" at quality 100) to a temporary
 // name and renames it into place.

@@ -7,6 +7,7 @@
 #include "platform/ImageView.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -18,6 +19,7 @@ const char* const kTitle = "Layers";
 const char* const kEditText = "Edit";
 const char* const kDoneText = "Done";
 const char* const kAddText = "+  New Layer";
+const char* const kHintText = "Layers higher in the list lie in front. Tap Edit to reorder or delete them.";
 const QSize kThumbPixels(120, 90);
 constexpr double kFooter = 56;
 } // namespace
@@ -45,6 +47,13 @@ WBLayersViewController::WBLayersViewController(QWidget* parent) : PanelScreen(pa
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(1);
+    hint_ = new QLabel(kHintText, list_);
+    hint_->setObjectName("layersHint");
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hint_->setStyleSheet(QString("QLabel { color: %1; font-size: 12px; padding: 14px 20px; }")
+                             .arg(PanelStyle::kSecondaryText.name()));
+    listLayout_->addWidget(hint_);
     listLayout_->addStretch(1);
     scroll_->setWidget(list_);
     addButton_ = new QPushButton(kAddText, this);

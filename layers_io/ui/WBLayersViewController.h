@@ -10,6 +10,7 @@
 #include <vector>
 
 class LayerRow;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -79,6 +80,7 @@ private:
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     QPushButton* addButton_ = nullptr;
+    QLabel* hint_ = nullptr; // under the rows: how the list reads
     std::vector<LayerRow*> rows_;
     WBLayerSettingsViewController* settings_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

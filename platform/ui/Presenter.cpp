@@ -35,6 +35,32 @@ private:
     std::function<void()> tapped_;
 };
 
+// A panel over the whole screen: opaque, the band kept clear above it in the colour of the panel's
+// bar (it reads as the bar's own top), the one below in the panel's surface.
+class FullScreenFrame : public QWidget {
+public:
+    explicit FullScreenFrame(QWidget* parent) : QWidget(parent) {
+        setObjectName("fullScreenPanel");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+    }
+    void setContent(QWidget* w) { layout_->addWidget(w); }
+    void setInsets(int top, int bottom) { layout_->setContentsMargins(0, top, 0, bottom); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(28, 31, 36));
+        const int top = layout_->contentsMargins().top();
+        if (top > 0)
+            p.fillRect(QRect(0, 0, width(), top), QColor(38, 42, 49));
+    }
+
+private:
+    QVBoxLayout* layout_;
+};
+
 // The popover card: rounded, with an arrow on the side facing the anchor.
 class PopoverCard : public QWidget {
 public:
@@ -105,6 +131,11 @@ void Presenter::setScreenGeometry(QRectF screenRectInHost, double pointScale) {
     layoutFrame();
 }
 
+void Presenter::setSafeArea(QMarginsF points) {
+    safeArea_ = points;
+    layoutFrame();
+}
+
 void Presenter::present(QWidget* panel, const Options& options) {
     dismiss();
     if (!panel)
@@ -132,16 +163,9 @@ void Presenter::present(QWidget* panel, const Options& options) {
         card->setContent(content);
         frame_ = card;
     } else {
-        frame_ = new QWidget(host_);
-        frame_->setObjectName("fullScreenPanel");
-        // opaque: the editor's bars and canvas must not show through a full-screen panel
-        frame_->setAutoFillBackground(true);
-        QPalette pal = frame_->palette();
-        pal.setColor(QPalette::Window, QColor(28, 31, 36));
-        frame_->setPalette(pal);
-        auto* l = new QVBoxLayout(frame_);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(content);
+        auto* full = new FullScreenFrame(host_);
+        full->setContent(content);
+        frame_ = full;
     }
     frame_->setProperty(kPresenterProperty, QVariant::fromValue<QObject*>(this));
     layoutFrame();
@@ -212,6 +236,9 @@ void Presenter::layoutFrame() {
     const QRectF screen = screenRect_.isEmpty() ? QRectF(host_->rect()) : screenRect_;
     if (!popover_) {
         frame_->setGeometry(screen.toAlignedRect());
+        static_cast<FullScreenFrame*>(frame_.data())
+            ->setInsets(int(std::round(safeArea_.top() * pointScale_)),
+                        int(std::round(safeArea_.bottom() * pointScale_)));
         return;
     }
     auto* card = static_cast<PopoverCard*>(frame_.data());

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QMargins>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -32,6 +33,9 @@ public:
     ~Presenter() override;
 
     void setScreenGeometry(QRectF screenRectInHost, double pointScale);
+    // The screen's edges that full-screen panels keep clear (points): the status bar above, the
+    // home indicator below. The band stays in the panel's colours.
+    void setSafeArea(QMarginsF points);
     QRectF screenRect() const { return screenRect_; }
     double pointScale() const { return pointScale_; }
 
@@ -64,6 +68,7 @@ private:
     QWidget* host_;
     QRectF screenRect_;
     double pointScale_ = 1;
+    QMarginsF safeArea_;
     QPointer<QWidget> frame_;
     QPointer<QWidget> backdrop_;
     QPointer<QWidget> root_;

@@ -13,6 +13,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The heads-up notice: dark rounded panel, optional spinner, one line of
@@ -68,11 +70,27 @@ protected:
             p.setPen(QPen(QColor(255, 255, 255, 70), 4));
             p.drawEllipse(ring);
             p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(ring, -angle_ * 16, 100 * 16);
+            if (done_ < 0)
+                p.drawArc(ring, -angle_ * 16, 100 * 16);
+            else if (done_ > 0) // how far the work is, clockwise from the top
+                p.drawArc(ring, 90 * 16, -int(std::round(std::min(done_, 1.0) * 360 * 16)));
             textArea.setTop(textArea.top() + kSpinner + kGap);
         }
         p.setPen(Qt::white);
         p.drawText(textArea, Qt::AlignCenter, text_);
+    }
+
+public:
+    // From here on the ring shows how far the work is (0..1) instead of spinning.
+    void setProgress(const QString& text, double done) {
+        spin_.stop();
+        busy_ = true;
+        success_ = false;
+        done_ = std::max(0.0, done);
+        text_ = text;
+        setAccessibleName(text);
+        place();
+        update();
     }
 
 private:
@@ -81,7 +99,9 @@ private:
     void place() {
         const QSize textSize = fontMetrics().size(0, text_);
         const bool mark = busy_ || success_;
-        const int w = std::max(textSize.width(), mark ? kSpinner + 2 * kPadding : 0) + 2 * kPadding;
+        // Never narrower than before: a count that gains a digit must not make the notice jump.
+        const int w = widest_ =
+            std::max(widest_, std::max(textSize.width(), mark ? kSpinner + 2 * kPadding : 0) + 2 * kPadding);
         const int h = textSize.height() + 2 * kPadding + (mark ? kSpinner + kGap : 0);
         const QRect area = parentWidget()->rect();
         const int y = std::clamp(int(area.center().y() + offset_ - h / 2), 0, std::max(0, area.height() - h));
@@ -92,6 +112,8 @@ private:
     bool busy_, success_;
     double offset_;
     int angle_ = 0;
+    double done_ = -1; // below 0: spinning, not counting
+    int widest_ = 0;
     QTimer spin_;
 };
 } // namespace
@@ -236,6 +258,17 @@ void WidgetDialogs::showNotice(const QString& text, int kind, double offset) {
         hud_->show();
         hud_->raise();
     }
+}
+
+void WidgetDialogs::showHudProgress(const QString& text, double done) {
+    // The notice already up is updated in place: no flicker, the same size.
+    auto* hud = dynamic_cast<HudOverlay*>(hud_.data());
+    if (!hud) {
+        showHud(text, true);
+        hud = dynamic_cast<HudOverlay*>(hud_.data());
+    }
+    if (hud)
+        hud->setProgress(text, done);
 }
 
 void WidgetDialogs::hideHud() {

@@ -34,6 +34,7 @@ public:
                      const QStringList& buttons, std::function<void(QString)> done) override;
     void showHud(const QString& text, bool busy) override;
     void showSuccessHud(const QString& text, double offset) override;
+    void showHudProgress(const QString& text, double done) override;
     void hideHud() override;
     bool hudVisible() const override { return hudVisible_; }
 

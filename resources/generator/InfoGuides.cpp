@@ -157,20 +157,32 @@ QImage guide(const Screen& s, const QString& folder) {
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     p.setBrush(QColor(255, 255, 255, 14));
     p.drawRoundedRect(card, 16, 16);
+    // The heading on one line (smaller on narrow phones), the text under it, the two centred
+    // together in the card.
+    const QString heading = "Welcome to your canvas";
+    const QString text =
+        "Draw in the middle. Pick tools, colours and layers from the bars.\nTap anywhere to start.";
     QFont h("DejaVu Sans");
-    h.setPixelSize(s.pad ? 26 : 19);
     h.setWeight(QFont::Bold);
+    int px = s.pad ? 26 : 20;
+    for (h.setPixelSize(px); px > 14 && QFontMetricsF(h).horizontalAdvance(heading) > card.width() - 28;)
+        h.setPixelSize(--px);
+    QFont b("DejaVu Sans");
+    b.setPixelSize(s.pad ? 15 : 13);
+    const QRectF textBox = card.adjusted(18, 0, -18, 0);
+    const double headingHeight = QFontMetricsF(h).height();
+    const double gap = s.pad ? 14 : 10;
+    const double textHeight =
+        QFontMetricsF(b).boundingRect(textBox, Qt::AlignHCenter | Qt::TextWordWrap, text).height();
+    const double blockTop = card.center().y() - (headingHeight + gap + textHeight) / 2;
     p.setFont(h);
     p.setPen(kInk);
-    p.drawText(card.adjusted(12, 12, -12, -card.height() * 0.5), Qt::AlignCenter | Qt::TextWordWrap,
-               "Welcome to your canvas");
-    QFont b("DejaVu Sans");
-    b.setPixelSize(s.pad ? 15 : 12);
+    p.drawText(QRectF(card.left(), blockTop, card.width(), headingHeight), Qt::AlignCenter,
+               QFontMetricsF(h).elidedText(heading, Qt::ElideRight, card.width() - 20));
     p.setFont(b);
     p.setPen(QColor(190, 196, 206));
-    p.drawText(card.adjusted(16, card.height() * 0.45, -16, -12),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               "Draw in the middle. Pick tools, colours and layers from the bars.\nTap anywhere to start.");
+    p.drawText(QRectF(textBox.left(), blockTop + headingHeight + gap, textBox.width(), textHeight + 4),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     return img;
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <optional>
@@ -414,6 +415,19 @@ TEST(CanvasWindow, PanelsPointAtTheirButtonOnTabletsAndCoverPhoneScreens) {
             EXPECT_EQ(dones, 1);
             const QRect doneRect(done->mapTo(&screen, QPoint(0, 0)), done->size());
             EXPECT_TRUE(device.toAlignedRect().contains(doneRect)) << "Done is on the screen, whole";
+            // Clear of the status bar and the home indicator where the screen has them, as the
+            // editor's own bars are.
+            const double k = screen.pointScale();
+            const double top = std::max(0.0, window.controller().topToolbar->frame().top());
+            EXPECT_GE(doneRect.top(), device.top() + top * k - 1);
+            auto* add = frame->findChild<QPushButton*>("addLayerButton");
+            ASSERT_NE(add, nullptr);
+            const QRect addRect(add->mapTo(&screen, QPoint(0, 0)), add->size());
+            EXPECT_LE(addRect.bottom() + 1, device.bottom() - Screen::bottomSafeAreaInset() * k + 1);
+            if (std::string(profileName) == "phone-375x812") {
+                EXPECT_GT(top, 0);
+                EXPECT_GT(Screen::bottomSafeAreaInset(), 0);
+            }
             QTest::mouseClick(done, Qt::LeftButton);
         }
         EXPECT_FALSE(presenter.isPresenting());

@@ -162,6 +162,7 @@ TEST(EffectsEndToEnd, FilterTextStickerSizeAndExport) {
     // 5. the export
     files->savePath = env.documents() + "/../export.png";
     c.shareDrawingTapped();
+    MainQueue::drain(); // made and written off the user-interface thread
     const QImage out(files->savePath);
     ASSERT_EQ(out.size(), wanted);
     const Image expected =

@@ -118,6 +118,7 @@ TEST(Screenshots, ImportAndExport) {
     closeDialogs(window);
 
     c.shareTapped();
+    MainQueue::drain(); // the share image is made off the user-interface thread
     QTest::qWait(200);
     withDialog(window).save(out + "/share-menu.png");
     closeDialogs(window);

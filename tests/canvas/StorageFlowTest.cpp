@@ -366,3 +366,33 @@ TEST(StorageFlow, ChangesWaitForASaveThatIsWritingAndTheNoticeTellsWhy) {
     stroke(*c, 420); // and once it is on disk, drawing goes on
     EXPECT_EQ(c->undoPushCount, pushes + 1);
 }
+
+// While the save writes, its notice counts the layer pictures the writer has put on disk, the ring
+// filling with them; the count never goes back and the notice is gone once "Design saved" is
+// reported.
+TEST(StorageFlow, TheSavingNoticeCountsTheLayersAsTheyAreWritten) {
+    TestEnv env;
+    ScriptedDialogs& dialogs = scriptedDialogs();
+    ASSERT_TRUE(DrawingFolder::write(folder(), designB(), Image()));
+    auto c = openCanvas(kId);
+    Reports reports;
+    c->delegate = &reports;
+    c->addLayerTapped();
+    stroke(*c, 300);
+    MainQueue::drain();
+    int pictures = 0;
+    for (const Image& image : c->snapshotOfDrawing().images)
+        pictures += image.isNull() ? 0 : 1;
+    ASSERT_GE(pictures, 2);
+
+    c->saveDrawingTapped();
+    EXPECT_EQ(dialogs.hudText(), WBDrawingViewController::kSavingNotice); // before the writer starts
+    MainQueue::drain();
+    std::vector<std::pair<QString, double>> expected;
+    for (int done = 0; done <= pictures; ++done)
+        expected.emplace_back(QString("Saving… %1 of %2").arg(std::min(done + 1, pictures)).arg(pictures),
+                              double(done) / pictures);
+    EXPECT_EQ(dialogs.hudProgress(), expected);
+    EXPECT_EQ(reports.calls, QStringList({"save"}));
+    EXPECT_FALSE(dialogs.hudVisible());
+}

@@ -2,6 +2,7 @@
 #include "layers_io/ExportImage.h"
 #include "layers_io/ShareLinks.h"
 #include "platform/Log.h"
+#include "platform/Queues.h"
 #include "platform/UserDefaults.h"
 #include "tests/layers_io/ImportHarness.h"
 
@@ -11,6 +12,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QImageReader>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -138,12 +140,18 @@ TEST(Export, CustomSizeAppliesToTheFile) {
     eh.setCustomSize(512, 512);
     eh.services->savePath = eh.dir() + "/small.png";
     eh.canvas().shareDrawingTapped();
+    MainQueue::drain(); // the export is made and written off the user-interface thread
     EXPECT_EQ(readBack(eh.services->savePath).size(), QSize(512, 340));
     // A broken custom size falls back with a notice.
     eh.setCustomSize(1000, 0);
     eh.services->savePath = eh.dir() + "/own.png";
+    const std::size_t before = eh.dialogs->shown().size();
     eh.canvas().shareDrawingTapped();
-    EXPECT_EQ(eh.dialogs->shown()[eh.dialogs->shown().size() - 2].title, "Custom Size");
+    MainQueue::drain();
+    const auto& shown = eh.dialogs->shown();
+    EXPECT_TRUE(std::any_of(shown.begin() + std::ptrdiff_t(before), shown.end(),
+                            [](const ScriptedDialogs::Shown& s) { return s.title == "Custom Size"; }));
+    EXPECT_EQ(eh.lastAlertTitle(), "Export");
     EXPECT_EQ(readBack(eh.services->savePath).size(), QSize(1024, 680));
 }
 
@@ -193,6 +201,7 @@ TEST(Export, PdfPageShowsTheDesign) {
     eh.services->savePath = eh.dir() + "/name.pdf";
     LogCapture logged;
     eh.canvas().PdfSave();
+    MainQueue::drain();
     EXPECT_EQ(eh.lastAlertTitle(), "Export");
     EXPECT_TRUE(
         logged.contains("documentDirectoryFileName: " + QDir(eh.services->documents).filePath("data.pdf")));
@@ -223,6 +232,7 @@ TEST(Export, PdfOfACustomSizeIsThatPage) {
     eh.setCustomSize(400, 400);
     eh.services->savePath = eh.dir() + "/custom.pdf";
     eh.canvas().PdfSave();
+    MainQueue::drain();
     QProcess p;
     p.start(pdftoppm, {"-png", "-r", "72", "-singlefile", eh.services->savePath, eh.dir() + "/custom"});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -233,6 +243,7 @@ TEST(Export, PdfOfACustomSizeIsThatPage) {
 TEST(Export, PrintSendsTheDesignAsPng) {
     ExportHarness eh;
     eh.canvas().airPrint();
+    MainQueue::drain();
     ASSERT_EQ(eh.services->printed.size(), 1u);
     EXPECT_EQ(eh.services->printJobs[0], "name.pdf");
     EXPECT_EQ(QImage::fromData(eh.services->printed[0], "png").size(), QSize(1024, 680));
@@ -240,6 +251,7 @@ TEST(Export, PrintSendsTheDesignAsPng) {
     eh.services->printerAvailable = false;
     LogCapture logged;
     eh.canvas().airPrint();
+    MainQueue::drain();
     EXPECT_TRUE(logged.contains("error printing"));
     EXPECT_EQ(eh.services->printed.size(), 1u);
 }
@@ -254,6 +266,7 @@ TEST(Share, MenuEntries) {
     eh.canvas().drawingTitle = "Sale & more #1 ?x=1";
     auto share = [&](const QString& button) {
         eh.canvas().shareTapped();
+        MainQueue::drain();
         EXPECT_EQ(eh.lastAlertTitle(), "How would you like to share the current drawing?");
         EXPECT_EQ(eh.lastButtons(), QStringList({"Send with Mail", "Share with Twitter",
                                                  "Save to Camera Roll", "Copy to Clipboard", "Cancel"}));
