@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 const QSizeF kLayer(2048, 1536);
@@ -126,7 +127,22 @@ void BM_Stroke_Literal(benchmark::State& state) {
     bench::reportPerMove(state, kMoves);
 }
 
+// One gesture, the stroke made for the smallest layer, drawn on layers of each size: every move draws
+// the same curves, so what is left to differ is the work that follows the layer's size. (Scaling the
+// stroke with the layer, as BM_Stroke_Ours does, makes each move draw up to four times as much.)
+void BM_Stroke_SameGesture(benchmark::State& state) {
+    const double width = double(state.range(0));
+    const QSizeF size(width, width * 3 / 4);
+    auto pts = strokePoints();
+    for (QPointF& p : pts)
+        p *= 1024 / kLayer.width();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runOurs(pts, size));
+    bench::reportPerMove(state, kMoves);
+}
+
 BENCHMARK(BM_Stroke_Ours)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stroke_SameGesture)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stroke_Literal)->Unit(benchmark::kMillisecond);
 
 // Same final pixels, or the comparison means nothing.
@@ -152,24 +168,33 @@ int main(int argc, char** argv) {
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double perMove[3] = {0, 0, 0};
-    const char* names[3] = {"BM_Stroke_Ours/1024", "BM_Stroke_Ours/2048", "BM_Stroke_Ours/4096"};
-    for (int i = 0; i < 3; ++i)
-        if (const auto* run = reporter.find(names[i]))
-            perMove[i] = run->GetAdjustedCPUTime() * 1000.0 / kMoves;
-    if (const auto* literal = reporter.find("BM_Stroke_Literal"); literal && perMove[1] > 0)
+    const auto perMoveAt = [&reporter](const std::string& name) {
+        const auto* run = reporter.find(name);
+        return run ? run->GetAdjustedCPUTime() * 1000.0 / kMoves : 0.0;
+    };
+    if (const double literal = perMoveAt("BM_Stroke_Literal"), ours = perMoveAt("BM_Stroke_Ours/2048");
+        literal > 0 && ours > 0)
         std::fprintf(stderr,
                      "bench_stroke: per move at 2048 x 1536: literal %.0f us, ours %.1f us (CPU): %.1fx\n",
-                     literal->GetAdjustedCPUTime() * 1000.0 / kMoves, perMove[1],
-                     literal->GetAdjustedCPUTime() * 1000.0 / kMoves / perMove[1]);
-    if (perMove[0] > 0 && perMove[1] > 0 && perMove[2] > 0) {
+                     literal, ours, literal / ours);
+    for (const char* family : {"BM_Stroke_Ours", "BM_Stroke_SameGesture"}) {
+        double perMove[3];
+        const char* sizes[3] = {"1024", "2048", "4096"};
+        for (int i = 0; i < 3; ++i)
+            perMove[i] = perMoveAt(std::string(family) + "/" + sizes[i]);
+        if (*std::min_element(perMove, perMove + 3) <= 0)
+            continue;
         const double spread =
             *std::max_element(perMove, perMove + 3) / *std::min_element(perMove, perMove + 3);
+        const bool target = std::string(family) == "BM_Stroke_SameGesture";
         std::fprintf(
             stderr,
-            "bench_stroke: ours per move at 1024 x 768 / 2048 x 1536 / 4096 x 3072: %.1f / %.1f / %.1f us "
-            "(CPU), spread %.2fx (at most 1.5x)%s\n",
-            perMove[0], perMove[1], perMove[2], spread, spread > 1.5 ? ": ABOVE TARGET" : "");
+            "bench_stroke: %s per move at 1024 x 768 / 2048 x 1536 / 4096 x 3072: %.1f / %.1f / %.1f us "
+            "(CPU), spread %.2fx%s\n",
+            family, perMove[0], perMove[1], perMove[2], spread,
+            !target        ? " (the stroke grows with the layer)"
+            : spread > 1.5 ? " (at most 1.5x): ABOVE TARGET"
+                           : " (at most 1.5x)");
     }
     return 0;
 }

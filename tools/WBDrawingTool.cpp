@@ -211,10 +211,15 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
             QPainter p(&fresh.qimage());
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(drawingImageView->bounds(), work.qimage());
+            work = std::move(fresh);
+            markAllChanged();
+            everythingChanged = true;
+        } else {
+            // A blank image where there was none shows the same nothing and differs from no
+            // snapshot nowhere: only what is drawn below counts as changed, so the stroke's later
+            // work (snapshot copies, clearing, merging) follows what it drew, not the layer's size.
+            work = std::move(fresh);
         }
-        work = std::move(fresh);
-        markAllChanged();
-        everythingChanged = true;
     }
     snapshotIsWorking_ = false; // the first write detaches from the snapshot
     {
