@@ -150,9 +150,22 @@ void PXEffectTool::setSelectedMenu(PXToolbarMenuItem* cell) {
     buildThumbnailImage();
 }
 
+// The controls go at the next turn of the event loop, possibly after the tool: until then they
+// are hidden and no longer reach the tool's parameters (a fading spot still repaints).
+void PXEffectTool::retireControls() {
+    if (!container_)
+        return;
+    if (auto* spot = dynamic_cast<PXSpotView*>(container_.data())) {
+        spot->params = nullptr;
+        spot->onCommit = nullptr;
+    }
+    container_->hide();
+    container_->deleteLater();
+    container_ = nullptr;
+}
+
 void PXEffectTool::buildControls() {
-    if (container_)
-        container_->deleteLater();
+    retireControls();
     PXImageEditorViewController* ed = editor();
     QWidget* area = ed->imageArea();
     const EditorDevice device = EditorDevice::current();
@@ -235,8 +248,7 @@ void PXEffectTool::executeWithCompletionBlock(Completion completion) {
 void PXEffectTool::cleanup() {
     preview_.close();
     execute_.close();
-    if (container_)
-        container_->deleteLater();
+    retireControls();
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
 }

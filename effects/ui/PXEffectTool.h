@@ -56,6 +56,7 @@ public:
 
 private:
     void buildControls();
+    void retireControls();
 
     Image originalImage_;
     Image thumbnailImage_;
