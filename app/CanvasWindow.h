@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewControllerDelegate.h"
-#include "canvas/model/ScreenRequest.h"
+#include "document/ScreenRequest.h"
 #include "layers_io/Button_ExampleViewController.h"
 #include "platform/Touch.h"
 

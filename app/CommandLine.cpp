@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasExport.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 #include "platform/Screen.h"
 
 #include <QtCore/QCommandLineParser>

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/model/ScreenRequest.h"
+#include "document/ScreenRequest.h"
 #include "platform/ui/Presenter.h"
 
 class QWidget;

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/model/ScreenRequest.h"
+#include "document/ScreenRequest.h"
 #include "effects/ui/PXImageEditor.h"
 
 #include <QtCore/QPointer>

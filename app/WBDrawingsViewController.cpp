@@ -6,7 +6,7 @@
 #include "app/shell/FeedbackMail.h"
 #include "app/shell/Thumbnails.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 #include "layers_io/DesktopServices.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"

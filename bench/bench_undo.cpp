@@ -6,8 +6,8 @@
 // must be byte for byte the same.
 #include "bench/BenchSupport.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/FolderWriteQueue.h"
-#include "canvas/model/LayerListArchive.h"
+#include "document/FolderWriteQueue.h"
+#include "document/LayerListArchive.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"

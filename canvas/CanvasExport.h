@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "layers_io/ExportFiles.h"
 #include "layers_io/ExportImage.h"
 

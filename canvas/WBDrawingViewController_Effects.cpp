@@ -1,5 +1,5 @@
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ImageContext.h"
 #include "platform/Resources.h"

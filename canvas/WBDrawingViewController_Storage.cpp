@@ -2,7 +2,7 @@
 
 #include "canvas/VisibleDrawingRect.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
-#include "canvas/model/FolderWriteQueue.h"
+#include "document/FolderWriteQueue.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"

@@ -1,7 +1,7 @@
 #include "app/shell/DrawingsLibrary.h"
 
 #include "app/shell/DrawingsLock.h"
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/GalleryModel.h"
 
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
 #include "platform/Scheduler.h"

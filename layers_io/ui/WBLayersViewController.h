@@ -1,6 +1,6 @@
 #pragma once
-#include "canvas/model/WBDrawingLayer.h"
-#include "canvas/model/WBLayersViewControllerDelegate.h"
+#include "document/WBDrawingLayer.h"
+#include "document/WBLayersViewControllerDelegate.h"
 #include "layers_io/ui/WBLayerSettingsViewController.h"
 #include "panels/PanelScreen.h"
 

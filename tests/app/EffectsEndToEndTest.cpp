@@ -1,6 +1,6 @@
 #include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "effects/ui/PXFilterTool.h"
 #include "effects/ui/PXImageEditor.h"
 #include "effects/ui/PXResizeTool.h"

@@ -1,7 +1,7 @@
 #include "app/EffectsEntry.h"
 #include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "effects/FilterService.h"
 #include "effects/ui/PXImageEditor.h"
 #include "platform/ImageView.h"

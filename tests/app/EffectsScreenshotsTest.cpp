@@ -2,7 +2,7 @@
 // at. Runs only when POSTERLY_SCREENSHOTS names a folder.
 #include "app/CanvasWindow.h"
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "effects/ImageUtility.h"
 #include "effects/ui/PXImageEditor.h"
 #include "effects/ui/PXStickerTool.h"

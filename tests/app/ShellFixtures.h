@@ -1,6 +1,6 @@
 #pragma once
-#include "canvas/model/DrawingFolder.h"
-#include "canvas/model/WBDrawingLayer.h"
+#include "document/DrawingFolder.h"
+#include "document/WBDrawingLayer.h"
 #include "platform/Uuid.h"
 
 #include <QtCore/QDateTime>

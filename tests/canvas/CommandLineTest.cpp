@@ -1,4 +1,4 @@
-#include "canvas/model/LayerListArchive.h"
+#include "document/LayerListArchive.h"
 #include "tests/canvas/PosterlyBinary.h"
 #include "tests/canvas/StorageFixtures.h"
 

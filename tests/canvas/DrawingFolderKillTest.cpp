@@ -1,5 +1,5 @@
-#include "canvas/model/DrawingFolder.h"
-#include "canvas/model/LayerListArchive.h"
+#include "document/DrawingFolder.h"
+#include "document/LayerListArchive.h"
 #include "tests/canvas/StorageFixtures.h"
 
 #include <QtCore/QBuffer>

@@ -1,4 +1,4 @@
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Scheduler.h"
 #include "platform/Screen.h"

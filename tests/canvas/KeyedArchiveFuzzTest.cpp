@@ -1,4 +1,4 @@
-#include "canvas/model/LayerListArchive.h"
+#include "document/LayerListArchive.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 #include "tests/canvas/KeyedArchiveFixtures.h"

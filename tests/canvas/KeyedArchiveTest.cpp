@@ -1,5 +1,5 @@
-#include "canvas/model/KeyedArchive.h"
-#include "canvas/model/LayerListArchive.h"
+#include "document/KeyedArchive.h"
+#include "document/LayerListArchive.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 #include "tests/canvas/BplistBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/WBDrawingViewController.h"
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/VisibleDrawingRect.h"
 #include "canvas/WBDrawingViewController.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
-#include "canvas/model/LayerListArchive.h"
+#include "document/LayerListArchive.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"

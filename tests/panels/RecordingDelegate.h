@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/model/PanelDelegates.h"
+#include "document/PanelDelegates.h"
 #include "panels/PanelNavigationController.h"
 #include "panels/PanelScreen.h"
 

@@ -1,4 +1,4 @@
-#include "canvas/model/DrawingSnapshot.h"
+#include "document/DrawingSnapshot.h"
 
 #include "platform/ImageContext.h"
 #include "platform/ImageView.h"

@@ -1,6 +1,6 @@
-#include "canvas/model/KeyedArchive.h"
+#include "document/KeyedArchive.h"
 
-#include "canvas/model/BinaryPlistCheck.h"
+#include "document/BinaryPlistCheck.h"
 
 #include <QtCore/QHash>
 #include <plist/plist.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/model/WBDrawingLayer.h"
+#include "document/WBDrawingLayer.h"
 #include "platform/Image.h"
 
 #include <QtCore/QRect>

@@ -1,4 +1,4 @@
-#include "canvas/model/BinaryPlistCheck.h"
+#include "document/BinaryPlistCheck.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "canvas/model/UndoHistory.h"
+#include "document/UndoHistory.h"
 
 #include "platform/Log.h"
 #include "platform/Queues.h"

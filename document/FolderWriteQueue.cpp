@@ -1,4 +1,4 @@
-#include "canvas/model/FolderWriteQueue.h"
+#include "document/FolderWriteQueue.h"
 
 #include "platform/Queues.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "canvas/model/DrawingFolder.h"
-#include "canvas/model/DrawingSnapshot.h"
-#include "canvas/model/FolderWriteQueue.h"
+#include "document/DrawingFolder.h"
+#include "document/DrawingSnapshot.h"
+#include "document/FolderWriteQueue.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QSet>

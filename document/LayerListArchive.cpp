@@ -1,6 +1,6 @@
-#include "canvas/model/LayerListArchive.h"
+#include "document/LayerListArchive.h"
 
-#include "canvas/model/KeyedArchive.h"
+#include "document/KeyedArchive.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 

@@ -1,6 +1,6 @@
-#include "canvas/model/DrawingFolder.h"
+#include "document/DrawingFolder.h"
 
-#include "canvas/model/LayerListArchive.h"
+#include "document/LayerListArchive.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Log.h"
 #include "platform/PngEncoder.h"

@@ -1,4 +1,4 @@
-#include "canvas/model/WBDrawingLayer.h"
+#include "document/WBDrawingLayer.h"
 
 #include <algorithm>
 
