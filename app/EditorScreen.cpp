@@ -60,6 +60,27 @@ QIcon swatchIcon(const Color& colour) {
     return QIcon(pm);
 }
 
+// What the canvas shows, in words, for screen readers (the journeys read it
+// too): the guide over it, work under way, the tool, and the layer the next
+// stroke lands on.
+QString canvasSummary(const WBDrawingViewController& c, bool busy) {
+    QStringList parts;
+    if (WBDrawingViewController::infoOverlayState == 2)
+        parts << "Guide shown, click to close";
+    if (busy)
+        parts << "Busy";
+    if (c.isResizeModeOn())
+        parts << "Moving the layer";
+    else if (c.toolSettings)
+        parts << "Tool: " + c.toolSettings->drawingTool;
+    if (c.activeLayerIndex < c.layers.size() && c.layers[c.activeLayerIndex])
+        parts << QString("Layer: %1 (%2 of %3)")
+                     .arg(c.layers[c.activeLayerIndex]->layerName)
+                     .arg(c.activeLayerIndex + 1)
+                     .arg(c.layers.size());
+    return parts.join("; ");
+}
+
 QIcon resourceIcon(const QString& name) {
     const QString path = Resources::pathFor(name);
     return path.isEmpty() ? QIcon() : QIcon(path);
@@ -71,6 +92,7 @@ EditorScreen::EditorScreen(QWidget* parent) : QWidget(parent) {
     setStyleSheet(kStyle);
     canvas_ = new CanvasWidget(this);
     canvas_->setObjectName("canvasWidget");
+    canvas_->setAccessibleName("Canvas");
     presenter_ = new Presenter(this);
     presenter_->onDismissed = [this] {
         if (controller_)
@@ -397,6 +419,7 @@ void EditorScreen::refresh() {
         spinner_->start();
     else if (!busy)
         spinner_->stop();
+    canvas_->setAccessibleDescription(canvasSummary(c, busy));
     canvas_->update();
 }
 

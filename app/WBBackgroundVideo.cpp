@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
@@ -66,24 +67,31 @@ void WBBackgroundVideo::setUpBackground() {
         return;
 #ifdef POSTERLY_HAS_MULTIMEDIA
     Player* p = player_.get();
-    QWidget* screen = viewController_;
+    QPointer<QWidget> screen = viewController_;
     p->player.setVideoSink(&p->sink);
-    QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, screen, [p, screen](const QVideoFrame& frame) {
+    // Frames come from the decoder's thread, queued. Each handler's context is
+    // the object of the Player that emits it, so a frame or status still in the
+    // queue when the gallery drops this film (it makes a new one each time it
+    // appears) dies with the Player instead of reaching a freed one.
+    QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, &p->sink, [p, screen](const QVideoFrame& frame) {
         p->frame = frame.toImage();
-        screen->update();
+        if (screen)
+            screen->update();
     });
     // At the end the film starts over (no pause, no advance).
-    QObject::connect(&p->player, &QMediaPlayer::mediaStatusChanged, screen,
-                     [this](QMediaPlayer::MediaStatus s) {
-                         if (s == QMediaPlayer::EndOfMedia)
-                             loopVideo();
-                     });
-    QObject::connect(&p->player, &QMediaPlayer::errorOccurred, screen,
+    QObject::connect(&p->player, &QMediaPlayer::mediaStatusChanged, &p->player, [p](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::EndOfMedia) {
+            p->player.setPosition(0);
+            p->player.play();
+        }
+    });
+    QObject::connect(&p->player, &QMediaPlayer::errorOccurred, &p->player,
                      [p, screen](QMediaPlayer::Error, const QString& why) {
                          Log::write(why);
                          p->failed = true;
                          p->frame = QImage();
-                         screen->update();
+                         if (screen)
+                             screen->update();
                      });
 #endif
     play();

@@ -86,6 +86,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
 
     carousel_ = new Flowdeck(pad_, this);
     carousel_->setDelegate(this);
+    carousel_->setAccessibleName("Designs");
 
     auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
         auto* b = new QToolButton(this);
@@ -296,6 +297,8 @@ void WBDrawingsViewController::setTitleForDrawingAtIndex(int index) {
                         .arg(index)
                         .arg(model_.drawings().size());
     }
+    // What the painted caption says, for screen readers.
+    carousel_->setAccessibleDescription(title_ + '\n' + subtitle_);
     update();
 }
 

@@ -125,14 +125,21 @@ WidgetDialogs::~WidgetDialogs() {
 }
 
 QWidget* WidgetDialogs::window() const {
-    if (host_)
-        return host_->window();
-    if (QWidget* w = QApplication::activeWindow())
-        return w;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QDialog*>(w))
-            return w;
-    return nullptr;
+    QWidget* w = host_ ? host_->window() : QApplication::activeWindow();
+    if (!w) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !qobject_cast<QDialog*>(top)) {
+                w = top;
+                break;
+            }
+    }
+    // A flow that asks from inside a dialog (a picker reporting its choice, an
+    // answered alert) must not hand the next dialog to it: that dialog closes
+    // and deletes itself right after, and its children with it. Dialogs belong
+    // to the window under every dialog.
+    while (w && qobject_cast<QDialog*>(w) && w->parentWidget())
+        w = w->parentWidget()->window();
+    return w;
 }
 
 void WidgetDialogs::promptForText(const QString& title, const QString& message, const QString& initialText,

@@ -194,3 +194,41 @@ TEST_F(WidgetDialogsTest, SuccessNoticeSitsAtItsOffsetInsideTheWindow) {
     EXPECT_LE(dialogs.hudWidget()->geometry().bottom(), window.rect().bottom());
     dialogs.hideHud();
 }
+
+// A picker that reports its choice and then closes and deletes itself must
+// not take the sheet the report opened with it (the application's dialogs
+// follow the active window, which is the picker at that moment).
+TEST_F(WidgetDialogsTest, SheetAskedFromASelfDeletingDialogOutlivesIt) {
+    WidgetDialogs followsActive;
+    QString answer;
+    auto asks = [&](const QString& kind) {
+        if (kind == "sheet")
+            followsActive.actionSheet("Import", "", {"Full size", "Fit"}, [&](QString a) { answer = a; });
+        else if (kind == "alert")
+            followsActive.alert("Title", "", {"OK"}, [&](QString a) { answer = a; });
+        else
+            followsActive.promptForText("T", "M", "", [&](auto a) { answer = a.value_or("none"); });
+    };
+    for (const QString kind : {"sheet", "alert", "prompt"}) {
+        SCOPED_TRACE(kind.toStdString());
+        auto* picker = new QDialog(&window);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->show();
+        QApplication::setActiveWindow(picker);
+        QPointer<QDialog> watched = picker;
+        asks(kind);
+        picker->close();
+        settle();
+        ASSERT_TRUE(watched.isNull());
+        QDialog* open = nullptr;
+        for (QDialog* d : window.findChildren<QDialog*>())
+            if (d->isVisible())
+                open = d;
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->parentWidget(), &window);
+        open->reject();
+        settle();
+        EXPECT_FALSE(answer.isEmpty());
+        answer.clear();
+    }
+}

@@ -1,0 +1,1 @@
+"""Drives the built posterly on its own display, as a person would."""

@@ -1,0 +1,92 @@
+"""First start: gallery, New Design, the first-run guide, a pen stroke, a
+filled rectangle, a bucket fill, Save, back in the gallery with the design's
+picture, reopen it and find the strokes; save and return three times."""
+
+from harness import a11y
+from harness.app import Canvas
+from harness.disk import drawing_folders, info, near, pixels
+
+PEN_LINE = ((0.15, 0.3), (0.5, 0.35), (0.85, 0.3))
+RECT = ((0.3, 0.55), (0.6, 0.8))
+FILL_AT = (0.1, 0.9)
+
+
+def gallery_says(app, words, timeout=30):
+    deck = app.wait_for("Designs")
+    app.wait(lambda: words in a11y.description(deck), "the gallery to say %r (it says %r)"
+             % (words, a11y.description(deck)), timeout)
+    return deck
+
+
+def run(j):
+    app = j.start()
+
+    j.step("the gallery opens on the New Design item")
+    deck = gallery_says(app, "New Design")
+
+    j.step("click the New Design card")
+    app.click(deck)
+    canvas = Canvas(app)
+    canvas.dismiss_guide()
+
+    j.step("a pen stroke")
+    app.key("p")
+    canvas.wait_says("Tool: Pen")
+    before = canvas.colour(0.5, 0.35)
+    canvas.stroke(*PEN_LINE)
+    app.wait(lambda: canvas.colour(0.5, 0.35) != before, "the stroke on screen")
+    pen = canvas.colour(0.5, 0.35)
+    app.key("Escape")
+
+    j.step("a filled rectangle")
+    app.key("shift+r")
+    canvas.wait_says("Tool: Rectangle (fill)")
+    canvas.stroke(*RECT)
+    app.wait(lambda: canvas.colour(0.45, 0.65) != before, "the rectangle on screen")
+    rect = canvas.colour(0.45, 0.65)
+    app.key("Escape")
+
+    j.step("a bucket fill")
+    app.key("f")
+    canvas.wait_says("Tool: Fill (bucket)")
+    canvas.tap(*FILL_AT)
+    app.wait(lambda: canvas.colour(*FILL_AT) != before, "the fill on screen", timeout=60)
+    canvas.wait_says("Busy", present=False, timeout=60)
+    fill = canvas.colour(*FILL_AT)
+    app.key("Escape")
+
+    for round in range(1, 4):
+        j.step("save (round %d) and return to the gallery" % round)
+        app.key("ctrl+s")
+        deck = gallery_says(app, "1 of 1", timeout=60)
+        folders = drawing_folders(j.drawings)
+        j.check(len(folders) == 1, "one design on disk after saving, found %d" % len(folders))
+        design = info(j.session.binary, folders[0])
+        j.check(design["warnings"] == [], "the saved design reads without warnings: %r" % design["warnings"])
+        j.check(len(design["layers"]) >= 1, "the saved design has its layer")
+        flat = pixels(folders[0] + "/flat.png")
+        j.check(flat.count(lambda p: near(p, pen + (255,), 60)) > 0, "the flat picture holds the pen colour")
+
+        j.step("the gallery shows the design's picture (round %d)" % round)
+        shown = lambda: a11y.description(deck)
+        app.wait(lambda: "Edited" in shown(), "the design's caption")
+
+        j.step("reopen the design (round %d)" % round)
+        if round == 2:
+            app.click(deck)
+        else:
+            app.key("Return")
+        canvas = Canvas(app)
+        app.wait(lambda: near(canvas.colour(0.5, 0.35), pen, 30), "the pen stroke back on screen")
+        j.check(near(canvas.colour(0.45, 0.65), rect, 30), "the rectangle back on screen")
+        j.check(near(canvas.colour(*FILL_AT), fill, 30), "the fill back on screen")
+
+        j.step("another stroke (round %d)" % round)
+        app.key("p")
+        canvas.wait_says("Tool: Pen")
+        canvas.stroke((0.2, 0.1 + 0.05 * round), (0.8, 0.1 + 0.05 * round))
+        app.key("Escape")
+
+    j.step("save a last time; the program still runs in the gallery")
+    app.key("ctrl+s")
+    gallery_says(app, "1 of 1", timeout=60)
