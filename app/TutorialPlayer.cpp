@@ -51,11 +51,13 @@ struct TutorialPlayer::Player {
 #ifdef POSTERLY_HAS_MULTIMEDIA
     QMediaPlayer player; // the film has no sound track
     QVideoSink sink;
+    QVideoFrame pending;
 #endif
 };
 
 TutorialPlayer::TutorialPlayer(QWidget* window, QUrl film, bool load) : QWidget(window) {
     setObjectName("tutorialPlayer");
+    setAccessibleName("Tutorial");
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     done_ = new QPushButton(kDone, this);
@@ -69,6 +71,7 @@ TutorialPlayer::TutorialPlayer(QWidget* window, QUrl film, bool load) : QWidget(
     connect(play_, &QPushButton::clicked, this, &TutorialPlayer::togglePlay);
     seek_ = new QSlider(Qt::Horizontal, this);
     seek_->setObjectName("tutorialSeek");
+    seek_->setAccessibleName("Position");
     time_ = new QLabel(clock(0), this);
     time_->setObjectName("tutorialTime");
     for (QWidget* w :
@@ -92,7 +95,8 @@ TutorialPlayer::TutorialPlayer(QWidget* window, QUrl film, bool load) : QWidget(
     if (Player* p = player_.get()) {
         p->player.setVideoSink(&p->sink);
         connect(&p->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            frame_ = frame.toImage();
+            // Made a picture when painted: only the newest frame counts (see WBBackgroundVideo).
+            player_->pending = frame;
             update(filmRect().toAlignedRect());
         });
         connect(&p->player, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
@@ -176,6 +180,10 @@ void TutorialPlayer::closePlayer() {
 void TutorialPlayer::fail(const QString& why) {
     Log::write("tutorial: " + why);
     notice_ = kCannotPlay;
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_)
+        player_->pending = QVideoFrame();
+#endif
     frame_ = QImage();
     updateControls();
     update();
@@ -188,6 +196,8 @@ void TutorialPlayer::updateControls() {
     time_->setVisible(can);
     play_->setIcon(glyph(playing()));
     play_->setToolTip(ended_ ? kPlayAgain : playing() ? "Pause" : "Play");
+    play_->setAccessibleName(play_->toolTip());
+    setAccessibleDescription(notice_);
     time_->setText(QString("%1 / %2").arg(clock(seek_->value()), clock(seek_->maximum())));
     update();
 }
@@ -237,6 +247,12 @@ void TutorialPlayer::mousePressEvent(QMouseEvent*) {
 }
 
 void TutorialPlayer::paintEvent(QPaintEvent*) {
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_ && player_->pending.isValid()) {
+        frame_ = player_->pending.toImage();
+        player_->pending = QVideoFrame();
+    }
+#endif
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

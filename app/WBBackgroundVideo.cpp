@@ -23,6 +23,7 @@ struct WBBackgroundVideo::Player {
 #ifdef POSTERLY_HAS_MULTIMEDIA
     QMediaPlayer player; // no audio output: the film is muted
     QVideoSink sink;
+    QVideoFrame pending; // the newest frame, not yet a picture
 #endif
     QImage frame;
     bool failed = false;
@@ -62,6 +63,16 @@ bool WBBackgroundVideo::hasPlayer() const {
     return player_ && !player_->failed;
 }
 
+bool WBBackgroundVideo::hasFrame() const {
+    if (!hasPlayer())
+        return false;
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_->pending.isValid())
+        return true;
+#endif
+    return !player_->frame.isNull();
+}
+
 void WBBackgroundVideo::setUpBackground() {
     if (!player_)
         return;
@@ -73,8 +84,12 @@ void WBBackgroundVideo::setUpBackground() {
     // the object of the Player that emits it, so a frame or status still in the
     // queue when the gallery drops this film (it makes a new one each time it
     // appears) dies with the Player instead of reaching a freed one.
+    // Only the newest frame is kept, and it is turned into a picture when the
+    // screen paints: on a slow or busy machine frames arrive faster than they
+    // can be drawn, and converting each one would keep the event loop from
+    // everything else (clicks, keys, the accessibility bus).
     QObject::connect(&p->sink, &QVideoSink::videoFrameChanged, &p->sink, [p, screen](const QVideoFrame& frame) {
-        p->frame = frame.toImage();
+        p->pending = frame;
         if (screen)
             screen->update();
     });
@@ -89,6 +104,7 @@ void WBBackgroundVideo::setUpBackground() {
                      [p, screen](QMediaPlayer::Error, const QString& why) {
                          Log::write(why);
                          p->failed = true;
+                         p->pending = QVideoFrame();
                          p->frame = QImage();
                          if (screen)
                              screen->update();
@@ -121,7 +137,15 @@ void WBBackgroundVideo::pause() {
 }
 
 void WBBackgroundVideo::paintFrame(QPainter& painter, const QRectF& target) const {
-    if (!player_ || player_->failed || player_->frame.isNull())
+    if (!player_ || player_->failed)
+        return;
+#ifdef POSTERLY_HAS_MULTIMEDIA
+    if (player_->pending.isValid()) {
+        player_->frame = player_->pending.toImage();
+        player_->pending = QVideoFrame();
+    }
+#endif
+    if (player_->frame.isNull())
         return;
     const QImage& f = player_->frame;
     // Aspect fill: the film covers the whole screen, cropped at the sides or top and bottom.

@@ -21,6 +21,8 @@ public:
     void play();
     void pause();
     bool hasPlayer() const;
+    // A frame is there to paint (the film covers the whole screen then).
+    bool hasFrame() const;
     // Draws the current frame over `target`, aspect-filled, when there is one.
     void paintFrame(QPainter& painter, const QRectF& target) const;
 

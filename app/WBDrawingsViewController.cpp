@@ -40,6 +40,7 @@ const QString kPortrait = "Portrait";
 const QString kLandscape = "Landscape";
 const QString kShowGuide = "Show Workspace Guide";
 const QString kOurApps = "Check out our Apps";
+const QString kGuideShownWords = "Guide shown, click to close";
 const QString kMenuIcon = "menuIcon.png";
 const QString kInfoIcon = "infoIcon.png";
 const QString kOrientationTint = "#FFD110";
@@ -76,6 +77,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
                                                    QWidget* parent)
     : QWidget(parent), screen_(screenSize), screenSet_(screenSet), pad_(Screen::isPad()) {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName("Gallery");
     imageCache_.setMaxCost(kCacheKilobytes);
     placeholder_ = resourceImage("Blueprint.png");
     backdrop_ = resourceImage(pad_ ? "galleryBackdrop-iPad.jpg" : "galleryBackdrop.jpg");
@@ -208,8 +210,10 @@ void WBDrawingsViewController::paintEvent(QPaintEvent*) {
     p.translate(screen.topLeft());
     p.scale(s, s);
     const QRectF all(QPointF(0, 0), screen_);
-    // Backdrop (the welcome film draws over it when it plays).
-    if (!backdrop_.isNull()) {
+    // Backdrop (the welcome film covers it when it plays: not drawn then, each frame would pay for it).
+    if (backgroundVideo_ && backgroundVideo_->hasFrame()) {
+        backgroundVideo_->paintFrame(p, all);
+    } else if (!backdrop_.isNull()) {
         const QSizeF fill = QSizeF(backdrop_.size()).scaled(screen_, Qt::KeepAspectRatioByExpanding);
         p.drawImage(QRectF((screen_.width() - fill.width()) / 2, (screen_.height() - fill.height()) / 2,
                            fill.width(), fill.height()),
@@ -220,8 +224,6 @@ void WBDrawingsViewController::paintEvent(QPaintEvent*) {
         g.setColorAt(1, QColor(14, 15, 22));
         p.fillRect(all, g);
     }
-    if (backgroundVideo_)
-        backgroundVideo_->paintFrame(p, all);
     // The title bar.
     const QRectF bar(0, 0, screen_.width(), barHeight());
     if (!bar_.isNull())
@@ -490,12 +492,14 @@ void WBDrawingsViewController::showGuide() {
         return;
     guideImage_ = picture;
     guideShown_ = true;
+    setAccessibleDescription(kGuideShownWords);
     update();
 }
 
 void WBDrawingsViewController::closeGuide() {
     guideShown_ = false;
     guideImage_ = QImage();
+    setAccessibleDescription(QString());
     update();
 }
 

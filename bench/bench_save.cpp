@@ -111,13 +111,15 @@ void BM_Save_Ours(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(oursBlockedMilliseconds() / 1000);
 }
-BENCHMARK(BM_Save_Ours)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The time counted is the longest block, a small part of each save: left to
+// itself the library would run hundreds of saves to fill its minimum time.
+BENCHMARK(BM_Save_Ours)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Save_Literal(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(literalBlockedMilliseconds() / 1000);
 }
-BENCHMARK(BM_Save_Literal)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Literal)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 bool sameFolders() {
     oursBlockedMilliseconds();
@@ -144,8 +146,8 @@ int main(int argc, char** argv) {
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto* ours = reporter.find("BM_Save_Ours/manual_time");
-    const auto* literal = reporter.find("BM_Save_Literal/manual_time");
+    const auto* ours = reporter.find("BM_Save_Ours/iterations:5/manual_time");
+    const auto* literal = reporter.find("BM_Save_Literal/iterations:3/manual_time");
     if (ours && literal && ours->GetAdjustedRealTime() > 0) {
         const double ratio = literal->GetAdjustedRealTime() / ours->GetAdjustedRealTime();
         std::fprintf(stderr,

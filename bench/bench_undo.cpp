@@ -3,7 +3,8 @@
 // snapshots the design and leaves the writing to the folder write queue,
 // against the literal push, which writes the step folder on the calling
 // thread and encodes every layer's PNG there. The step folders both leave
-// must be byte for byte the same.
+// must hold the same: the same layer list and title bytes, and layer
+// pictures of the same pixels (the two encoders compress differently).
 #include "bench/BenchSupport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "document/FolderWriteQueue.h"
@@ -130,6 +131,11 @@ void BM_UndoPush_Literal(benchmark::State& state) {
 BENCHMARK(BM_UndoPush_Ours)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoPush_Literal)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+bool samePixels(const QImage& a, const QImage& b) {
+    return !a.isNull() && !b.isNull() &&
+           a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
 // Both pushes of the same moment leave the same files.
 bool sameStepFolders() {
     Design d;
@@ -146,7 +152,15 @@ bool sameStepFolders() {
     }
     for (const QString& name : names) {
         QFile a(ours + '/' + name), b(literal + '/' + name);
-        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_undo: %s cannot be read\n", qPrintable(name));
+            return false;
+        }
+        const QByteArray bytesA = a.readAll(), bytesB = b.readAll();
+        const bool same = name.endsWith(".png")
+                              ? samePixels(QImage::fromData(bytesA, "PNG"), QImage::fromData(bytesB, "PNG"))
+                              : bytesA == bytesB;
+        if (!same) {
             std::fprintf(stderr, "bench_undo: %s differs\n", qPrintable(name));
             return false;
         }

@@ -19,6 +19,22 @@ bool isRegularStyle(const QString& style) {
            style.compare("Roman", Qt::CaseInsensitive) == 0;
 }
 
+// Well-known names that are rarely installed under that name, and the
+// metric-compatible face the installer brings for each. Where that face is
+// present it is the answer, whatever else the machine has: the system's own
+// substitutions differ from one desktop to the next (with the URW fonts of
+// a print setup, "Helvetica" becomes "Nimbus Sans"), and a design's text
+// should not change its face with them.
+struct Stand {
+    const char* name;
+    const char* family;
+};
+constexpr Stand kStandIns[] = {
+    {"Helvetica", "Liberation Sans"},  {"Arial", "Liberation Sans"},
+    {"Times", "Liberation Serif"},     {"Times New Roman", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},    {"Courier New", "Liberation Mono"},
+};
+
 // What the font system answers for a family nobody has: its last resort.
 QString lastResortFamily() {
     QFont probe(QStringLiteral("Posterly No Such Face 7f3c"));
@@ -34,6 +50,13 @@ void TextFont::setCurrentName(const QString& name) {
     current() = name.isEmpty() ? kDefaultName : name;
 }
 
+QString TextFont::standInFor(const QString& name) {
+    for (const Stand& s : kStandIns)
+        if (name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.family);
+    return {};
+}
+
 QString TextFont::nameFor(const QString& family, const QString& style) {
     return style.isEmpty() || isRegularStyle(style) ? family : family + " " + style;
 }
@@ -43,6 +66,8 @@ std::optional<QFont> TextFont::resolve(const QString& name) {
     if (n.isEmpty())
         return std::nullopt;
     const QStringList families = QFontDatabase::families();
+    if (const QString stand = standInFor(n); !stand.isEmpty() && families.contains(stand))
+        return QFont(stand);
     for (const QString& family : families)
         if (family.compare(n, Qt::CaseInsensitive) == 0)
             return QFont(family);

@@ -9,9 +9,9 @@
 //
 // A name is a font family ("Liberation Serif") or a family and one of its
 // styles ("Liberation Serif Bold"), as the font list offers them; names of
-// well-known faces that are not installed under that name ("Helvetica")
-// resolve through the system's font substitutions to a face with the same
-// metrics.
+// well-known faces ("Helvetica") resolve to the metric-compatible face the
+// installer brings ("Liberation Sans") when it is there, and otherwise
+// through the system's font substitutions.
 namespace TextFont {
 inline const QString kDefaultName = QStringLiteral("Helvetica");
 // Used when a name matches no installed face: ships with every install.
@@ -22,6 +22,8 @@ QString currentName();
 // An empty name puts the default back.
 void setCurrentName(const QString& name);
 
+// The installed-by-us face that stands in for a well-known name, or empty.
+QString standInFor(const QString& name);
 // The face a name stands for, or nothing when no installed face matches.
 std::optional<QFont> resolve(const QString& name);
 // The face to draw a name with: resolved, or else the fallback, saying so in

@@ -195,12 +195,18 @@ void PXMenuStrip::settle(const QRect& frame) {
 }
 
 void PXMenuStrip::slideOutAndDelete() {
-    auto* anim = new QPropertyAnimation(this, "pos", this);
+    ::slideOutAndDelete(this);
+}
+
+void slideOutAndDelete(QWidget* panel) {
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* anim = new QPropertyAnimation(panel, "pos", panel);
     anim->setDuration(300);
-    anim->setEndValue(QPoint(x(), parentWidget() ? parentWidget()->height() : y() + height()));
-    QObject::connect(anim, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+    anim->setEndValue(
+        QPoint(panel->x(), panel->parentWidget() ? panel->parentWidget()->height() : panel->y() + panel->height()));
+    QObject::connect(anim, &QAbstractAnimation::finished, panel, &QObject::deleteLater);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
-    QTimer::singleShot(400, this, [this] { deleteLater(); }); // gone even if the slide is cut short
+    QTimer::singleShot(400, panel, [panel] { panel->deleteLater(); }); // gone even if the slide is cut short
 }
 
 namespace {

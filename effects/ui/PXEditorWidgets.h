@@ -59,6 +59,10 @@ private:
     double alpha_ = 1;
 };
 
+// Slides a tool's panel down out of the editor and deletes it. While it
+// leaves it takes no input: the tool it served may already be gone.
+void slideOutAndDelete(QWidget* panel);
+
 // A horizontal strip of cells over the editor's menu; scrolls sideways.
 class PXMenuStrip : public QScrollArea {
 public:

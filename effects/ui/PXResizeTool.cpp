@@ -385,14 +385,6 @@ void PXResizeTool::cleanup() {
             showNotice(problem);
         resizePanel_->deleteLater();
     }
-    if (menuContainer_) {
-        QWidget* c = menuContainer_;
-        auto* anim = new QPropertyAnimation(c, "pos", c);
-        anim->setDuration(300);
-        anim->setEndValue(
-            QPoint(c->x(), c->parentWidget() ? c->parentWidget()->height() : c->y() + c->height()));
-        QObject::connect(anim, &QAbstractAnimation::finished, c, &QObject::deleteLater);
-        anim->start(QAbstractAnimation::DeleteWhenStopped);
-        QTimer::singleShot(400, c, [c] { c->deleteLater(); });
-    }
+    if (menuContainer_)
+        slideOutAndDelete(menuContainer_);
 }

@@ -345,13 +345,18 @@ void PXTextTool::executeWithCompletionBlock(Completion completion) {
 
 void PXTextTool::cleanup() {
     execute_.close();
+    // Hidden at once: until they go at the next turn of the loop, a click must
+    // not reach the tool through them.
     if (settingView_) {
         settingView_->endEditing();
+        settingView_->hide();
         settingView_->deleteLater();
     }
     writeShowingKeyboard(false);
-    if (workingView_)
+    if (workingView_) {
+        workingView_->hide();
         workingView_->deleteLater();
+    }
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
     backdrop_.remove();

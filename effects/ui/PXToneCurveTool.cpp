@@ -247,11 +247,7 @@ void PXToneCurveTool::cleanup() {
     execute_.close();
     if (!menuContainer_)
         return;
-    QWidget* panel = menuContainer_;
-    auto* anim = new QPropertyAnimation(panel, "pos", panel);
-    anim->setDuration(300);
-    anim->setEndValue(QPoint(0, panel->parentWidget()->height()));
-    QObject::connect(anim, &QAbstractAnimation::finished, panel, &QObject::deleteLater);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
-    QTimer::singleShot(400, panel, [panel] { panel->deleteLater(); }); // gone even if the slide is cut short
+    if (curve_)
+        curve_->onChange = nullptr;
+    slideOutAndDelete(menuContainer_);
 }

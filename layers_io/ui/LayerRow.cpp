@@ -19,11 +19,13 @@ LayerRow::LayerRow(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
+    describe();
 }
 
 void LayerRow::setName(const QString& name) {
     name_ = name;
     setToolTip(name.size() > 60 ? name.left(60) + "…" : name);
+    describe();
     update();
 }
 
@@ -34,16 +36,19 @@ void LayerRow::setThumbnail(const QImage& picture) {
 
 void LayerRow::setLayerVisible(bool visible) {
     visible_ = visible;
+    describe();
     update();
 }
 
 void LayerRow::setLayerTransparency(int percent) {
     transparency_ = percent;
+    describe();
     update();
 }
 
 void LayerRow::setSelected(bool selected) {
     selected_ = selected;
+    describe();
     update();
 }
 
@@ -53,6 +58,17 @@ void LayerRow::setEditing(bool editing, bool canDelete) {
     if (!editing || !canDelete)
         armed_ = false;
     update();
+}
+
+void LayerRow::describe() {
+    setAccessibleName(name_.isEmpty() ? QString(kUntitled) : name_);
+    QStringList state;
+    if (selected_)
+        state << "selected";
+    state << (visible_ ? "visible" : "hidden");
+    if (transparency_ > 0)
+        state << QString("%1% transparent").arg(transparency_);
+    setAccessibleDescription(state.join(", "));
 }
 
 QRectF LayerRow::deleteControlRect() const {

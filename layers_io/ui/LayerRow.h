@@ -51,6 +51,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Says what the row shows to screen readers: the name, and its state.
+    void describe();
     QRectF thumbRect() const;
     QRectF textRect() const;
 

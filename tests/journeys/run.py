@@ -10,6 +10,7 @@ import argparse
 import importlib
 import os
 import sys
+import tempfile
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,10 +25,15 @@ def main():
     parser.add_argument("--device")
     parser.add_argument("--slow", type=float, default=1.0)
     opts = parser.parse_args()
+    for path in ("posterly", "resources", "failures"):
+        setattr(opts, path, os.path.abspath(getattr(opts, path)))
 
     # Everything runs inside a session bus of its own.
     if "POSTERLY_JOURNEY_BUS" not in os.environ:
         os.environ["POSTERLY_JOURNEY_BUS"] = "1"
+        # The buses' sockets go to a folder of this run's own, so journeys
+        # running side by side never meet.
+        os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="journey-run-")
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
 
     sys.path.insert(0, HERE)
@@ -35,6 +41,8 @@ def main():
     from harness.journey import Journey
 
     tag = opts.journey + ("-" + opts.device if opts.device else "")
+    from harness import a11y
+    a11y.start_bus()
     session = Session(tag, opts.posterly, opts.resources, opts.failures)
     journey = Journey(session, opts.device, opts.slow)
     try:

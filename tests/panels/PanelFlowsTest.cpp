@@ -278,6 +278,19 @@ TEST_F(PanelFlows, FontNamesResolveOrFallBackWithALogLine) {
     const std::optional<QFont> helvetica = TextFont::resolve("Helvetica");
     ASSERT_TRUE(helvetica.has_value()) << "install the metric-compatible font package";
     EXPECT_EQ(QFontInfo(*helvetica).family(), "Liberation Sans");
+    // Well-known names take the face the installer brings, whatever the
+    // machine's own substitutions prefer (a print setup's URW fonts answer
+    // "Nimbus Sans" for Helvetica).
+    const std::pair<const char*, const char*> standIns[] = {
+        {"Helvetica", "Liberation Sans"}, {"arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+        {"Courier", "Liberation Mono"},   {"Courier New", "Liberation Mono"}};
+    for (const auto& [name, family] : standIns) {
+        EXPECT_EQ(TextFont::standInFor(name), family) << name;
+        const std::optional<QFont> face = TextFont::resolve(name);
+        ASSERT_TRUE(face.has_value()) << name;
+        EXPECT_EQ(QFontInfo(*face).family(), family) << name;
+    }
+    EXPECT_EQ(TextFont::standInFor("DejaVu Sans"), QString());
     EXPECT_TRUE(TextFont::resolve("Liberation Serif Bold").has_value());
     EXPECT_TRUE(TextFont::resolve("DejaVu Sans").has_value());
     LogCapture log;

@@ -1,6 +1,17 @@
 """The program's accessibility tree: find controls by name and role."""
 
 import pyatspi
+from gi.repository import Atspi
+
+# A program on a busy machine can take seconds to answer; the library's own
+# limit (under a second) would read it as gone.
+Atspi.set_timeout(30000, 60000)
+
+
+def start_bus():
+    """Brings up the accessibility bus and registry. The program looks for the
+    bus when it starts, so this comes first."""
+    pyatspi.Registry.getDesktop(0).childCount
 
 # Roles by the words journeys use.
 ROLES = {
@@ -25,6 +36,10 @@ def app_for_pid(pid):
         try:
             a = desktop.getChildAtIndex(i)
             if a is not None and a.get_process_id() == pid:
+                # Nothing cached: the journeys read the program as it is now
+                # (a cache is kept fresh only through event listeners).
+                a.set_cache_mask(Atspi.Cache.NONE)
+                a.clear_cache()
                 return a
         except Exception:
             continue

@@ -1,6 +1,7 @@
 """The running program: start, find, press, draw, type, and check it lives."""
 
 import os
+import re
 import signal
 import subprocess
 import time
@@ -194,3 +195,43 @@ class Canvas:
         self.wait_says("Guide shown", timeout=20)
         self.tap(0.5, 0.5)
         self.wait_says("Guide shown", present=False)
+
+
+class Gallery:
+    """The gallery: its caption says the centred design and the count."""
+
+    def __init__(self, app):
+        self.app = app
+        self.deck = app.wait_for("Designs", timeout=60)
+
+    def caption(self):
+        return a11y.description(self.deck)
+
+    def wait_says(self, words, timeout=30):
+        try:
+            return self.app.wait(lambda: words in self.caption(), "gallery caption", timeout)
+        except JourneyFailed:
+            raise JourneyFailed("the gallery does not say %r (it says %r)" % (words, self.caption()))
+
+    def position(self):
+        """(index, count) of the centred design, or (0, None) on New Design."""
+        m = re.search(r"(\d+) of (\d+)", self.caption())
+        return (int(m.group(1)), int(m.group(2))) if m else (0, None)
+
+    def settled(self):
+        """The position once the deck has stopped moving (the same on reads a moment apart)."""
+        seen = []
+
+        def still():
+            seen.append(self.position())
+            return len(seen) >= 4 and seen[-1] == seen[-2] == seen[-3] == seen[-4]
+        self.app.wait(still, "the gallery to settle", timeout=30)
+        return seen[-1]
+
+    def open_centred(self):
+        """Clicks the card in the middle."""
+        self.app.click(self.deck)
+
+    def colour(self, fx=0.5, fy=0.5):
+        x, y = self.app.point_in(self.deck, fx, fy)
+        return grab(self.app.session.display, int(x) - 1, int(y) - 1, 3, 3).at(0.5, 0.5)[:3]

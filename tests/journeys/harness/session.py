@@ -23,7 +23,7 @@ class JourneyFailed(AssertionError):
 class Session:
     """The display and the folders; `run.py` makes one per journey run."""
 
-    def __init__(self, name, binary, resources, failures, screen="1280x1024"):
+    def __init__(self, name, binary, resources, failures, screen="1024x768"):
         self.name = name
         self.binary = binary
         self.resources = resources

@@ -2,8 +2,7 @@
 filled rectangle, a bucket fill, Save, back in the gallery with the design's
 picture, reopen it and find the strokes; save and return three times."""
 
-from harness import a11y
-from harness.app import Canvas
+from harness.app import Canvas, Gallery
 from harness.disk import drawing_folders, info, near, pixels
 
 PEN_LINE = ((0.15, 0.3), (0.5, 0.35), (0.85, 0.3))
@@ -11,21 +10,15 @@ RECT = ((0.3, 0.55), (0.6, 0.8))
 FILL_AT = (0.1, 0.9)
 
 
-def gallery_says(app, words, timeout=30):
-    deck = app.wait_for("Designs")
-    app.wait(lambda: words in a11y.description(deck), "the gallery to say %r (it says %r)"
-             % (words, a11y.description(deck)), timeout)
-    return deck
-
-
 def run(j):
     app = j.start()
 
     j.step("the gallery opens on the New Design item")
-    deck = gallery_says(app, "New Design")
+    gallery = Gallery(app)
+    gallery.wait_says("New Design")
 
     j.step("click the New Design card")
-    app.click(deck)
+    gallery.open_centred()
     canvas = Canvas(app)
     canvas.dismiss_guide()
 
@@ -58,7 +51,8 @@ def run(j):
     for round in range(1, 4):
         j.step("save (round %d) and return to the gallery" % round)
         app.key("ctrl+s")
-        deck = gallery_says(app, "1 of 1", timeout=60)
+        gallery = Gallery(app)
+        gallery.wait_says("1 of 1", timeout=60)
         folders = drawing_folders(j.drawings)
         j.check(len(folders) == 1, "one design on disk after saving, found %d" % len(folders))
         design = info(j.session.binary, folders[0])
@@ -68,12 +62,13 @@ def run(j):
         j.check(flat.count(lambda p: near(p, pen + (255,), 60)) > 0, "the flat picture holds the pen colour")
 
         j.step("the gallery shows the design's picture (round %d)" % round)
-        shown = lambda: a11y.description(deck)
-        app.wait(lambda: "Edited" in shown(), "the design's caption")
+        gallery.wait_says("Edited")
+        app.wait(lambda: near(gallery.colour(), fill, 40),
+                 "the design's picture in the middle of the gallery (the fill's colour %r)" % (fill,))
 
         j.step("reopen the design (round %d)" % round)
         if round == 2:
-            app.click(deck)
+            gallery.open_centred()
         else:
             app.key("Return")
         canvas = Canvas(app)
@@ -89,4 +84,4 @@ def run(j):
 
     j.step("save a last time; the program still runs in the gallery")
     app.key("ctrl+s")
-    gallery_says(app, "1 of 1", timeout=60)
+    Gallery(app).wait_says("1 of 1", timeout=60)

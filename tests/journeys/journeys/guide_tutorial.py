@@ -1,0 +1,60 @@
+"""The guide menu, the workspace guide, the tutorial film (play, pause,
+close) and the new-design prompt."""
+
+import re
+
+from harness import a11y
+from harness.app import Canvas, Gallery
+
+
+def film_time(app, player):
+    label = app.wait_for(lambda n: re.match(r"\d+:\d\d / \d+:\d\d", n) is not None, "label", within=player)
+    return a11y.name(label).split(" / ")[0]
+
+
+def run(j):
+    app = j.start()
+    gallery = Gallery(app)
+    gallery.wait_says("New Design")
+
+    j.step("the guide menu: Show Workspace Guide")
+    app.press("Guide and more", exact=False)
+    app.press("Show Workspace Guide")
+    screen = app.wait_for("Gallery")
+    app.wait(lambda: "Guide shown" in a11y.description(screen), "the workspace guide")
+    app.click(screen)
+    app.wait(lambda: "Guide shown" not in a11y.description(screen), "the guide to close")
+
+    j.step("the guide menu again: Cancel")
+    app.key("F1")
+    app.press("Cancel")
+    app.wait_gone("Show Workspace Guide", "button")
+
+    j.step("the tutorial film plays")
+    app.press("Watch the tutorial", exact=False)
+    player = app.wait_for("Tutorial")
+    j.check(a11y.description(player) == "", "the film plays (it says %r)" % a11y.description(player))
+    start = film_time(app, player)
+    app.wait(lambda: film_time(app, player) != start, "the film's clock to run", timeout=30)
+    app.wait_for("Pause", "button", within=player)
+
+    j.step("pause: the clock stands")
+    app.press("Pause", within=player)
+    app.wait_for("Play", "button", within=player)
+    stopped = film_time(app, player)
+    app.press("Play", within=player)
+    app.wait(lambda: film_time(app, player) != stopped, "the film to go on after Play", timeout=30)
+
+    j.step("close the film")
+    app.press("Done", within=player)
+    app.wait_gone("Tutorial")
+
+    j.step("the new-design prompt: Landscape opens a canvas")
+    app.press("New design", exact=False)
+    app.press("Landscape")
+    canvas = Canvas(app)
+    canvas.dismiss_guide()
+
+    j.step("close the unchanged design: back in the gallery")
+    app.key("ctrl+w")
+    Gallery(app).wait_says("New Design")
