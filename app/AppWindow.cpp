@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Presenter.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -19,6 +20,7 @@ const QString kAppName = "Posterly";
 const QString kCloseQuestion = "You are closing project. You will lose all changes. Are you sure?";
 const QString kYes = "Yes";
 const QString kCancel = "Cancel";
+const QString kQuit = "Quit";
 constexpr double kLargestZoom = 2.0;
 } // namespace
 
@@ -38,6 +40,11 @@ AppWindow::AppWindow(QSizeF screenSize, WBAppDelegate::ScreenSet screenSet, QWid
                          (avail.height() * 0.88 - 30) / screenSize.height()});
         zoom = std::max(zoom, 0.4);
     }
+    // Ctrl+Q from the gallery and the editor alike; closing asks first when the open design changed.
+    auto* quit = new QAction(kQuit, this);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
     resize(int(screenSize.width() * zoom), int(screenSize.height() * zoom) + 24);
     setMinimumSize(240, 240);
     updateTitle();

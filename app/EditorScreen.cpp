@@ -65,8 +65,11 @@ QIcon swatchIcon(const Color& colour) {
 // stroke lands on.
 QString canvasSummary(const WBDrawingViewController& c, bool busy) {
     QStringList parts;
+    const bool ready = c.screenView->userInteractionEnabled();
     if (WBDrawingViewController::infoOverlayState == 2)
-        parts << "Guide shown, click to close";
+        parts << (ready ? "Guide shown, click to close" : "Guide shown");
+    else if (!ready)
+        parts << "Getting ready";
     if (busy)
         parts << "Busy";
     if (c.isResizeModeOn())
@@ -414,7 +417,9 @@ void EditorScreen::refresh() {
     }
     layoutControls();
     shield_->sync();
-    const bool busy = c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag) != nullptr;
+    // The screen view itself answers to the indicator's tag when none is shown.
+    const View* indicator = c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag);
+    const bool busy = indicator && indicator != c.screenView.get();
     if (busy && !spinner_->isActive())
         spinner_->start();
     else if (!busy)
@@ -434,6 +439,9 @@ void EditorScreen::spinBusyIndicator() {
                           : nullptr;
     if (!v) {
         spinner_->stop();
+        // The work it stood for is done (it goes without a state change).
+        if (controller_)
+            canvas_->setAccessibleDescription(canvasSummary(*controller_, false));
         return;
     }
     v->advance();

@@ -96,6 +96,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
         b->setIcon(QIcon(QPixmap::fromImage(resourceImage(icon))));
         b->setToolTip(key.isEmpty() ? tip
                                     : QString("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+        b->setAccessibleName(tip);
         b->setShortcut(key);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -356,8 +357,13 @@ void WBDrawingsViewController::carouselCurrentItemIndexDidChange(Flowdeck& deck)
 }
 
 void WBDrawingsViewController::carouselTouchBegan(Flowdeck&) {
+    touchClosedGuide_ = guideShown_;
     if (guideShown_)
         closeGuide();
+}
+
+bool WBDrawingsViewController::carouselShouldSelectItemAtIndex(Flowdeck&, int) {
+    return !std::exchange(touchClosedGuide_, false);
 }
 
 // --- Opening ---------------------------------------------------------------------------------

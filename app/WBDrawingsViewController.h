@@ -75,6 +75,7 @@ public:
     void carouselDidSelectItemAtIndex(Flowdeck&, int index) override;
     void carouselCurrentItemIndexDidChange(Flowdeck&) override;
     void carouselTouchBegan(Flowdeck&) override;
+    bool carouselShouldSelectItemAtIndex(Flowdeck&, int) override;
 
     // WBDrawingViewControllerDelegate.
     void viewControllerDidSaveDrawing(WBDrawingViewController* controller) override;
@@ -110,6 +111,7 @@ private:
     QString title_;
     QString subtitle_;
     bool guideShown_ = false;
+    bool touchClosedGuide_ = false; // the click under way closed the guide: it opens nothing
     QImage guideImage_;
     QImage backdrop_;
     QImage bar_;

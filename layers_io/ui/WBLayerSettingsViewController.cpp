@@ -41,15 +41,18 @@ WBLayerSettingsViewController::WBLayerSettingsViewController(QWidget* parent) : 
         " border-radius: 7px; padding: 4px 8px; selection-background-color: #3d8bfd; }"
         "QLineEdit:focus { border-color: #3d8bfd; }");
     layerNameField_->setClearButtonEnabled(true);
+    layerNameField_->setAccessibleName(kNameText);
     visibleLabel_ = label(this, kVisibleText);
     visibleSwitch_ = new ToggleSwitch(this);
     visibleSwitch_->setObjectName("visibleSwitch");
+    visibleSwitch_->setAccessibleName(kVisibleText);
     connect(visibleSwitch_, &ToggleSwitch::toggled, this, [this](bool on) { visibleSwitchChanged(on); });
     transparencyLabel_ = label(this, kTransparencyText);
     transparencyValue_ = label(this, "0 %", true);
     transparencyValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     transparencySlider_ = new PanelSlider(this);
     transparencySlider_->setObjectName("transparencySlider");
+    transparencySlider_->setAccessibleName(kTransparencyText);
     transparencySlider_->setRange(0, kMaxTransparency);
     // Reported while dragging: the canvas shows the layer fading as it moves.
     transparencySlider_->onValueChanged = [this](double v) { transparencySliderChanged(v); };

@@ -19,6 +19,7 @@ class Posterly:
         self.proc = None
         self.app = None
         self.log_path = None
+        self.stopped = False  # killed or quit on purpose
 
     # --- life ---------------------------------------------------------------
 
@@ -52,6 +53,7 @@ class Posterly:
             raise JourneyFailed("sanitizer report:\n" + report)
 
     def kill(self, sig=signal.SIGKILL):
+        self.stopped = True
         self.proc.send_signal(sig)
         self.proc.wait(30)
         self._log.close()
@@ -60,6 +62,7 @@ class Posterly:
     def quit(self, timeout=60):
         """Ctrl+Q; the program must end by itself, cleanly."""
         self.check_running("before quitting")
+        self.stopped = True
         self.key("ctrl+q")
         try:
             code = self.proc.wait(timeout * self.slow)
@@ -99,7 +102,7 @@ class Posterly:
 
     def wait(self, condition, what, timeout=30):
         def check():
-            self.check_running("while waiting for " + what)
+            self.check_running("while waiting for " + (what() if callable(what) else what))
             return condition()
         return wait_until(check, timeout * self.slow, what)
 
@@ -147,10 +150,22 @@ class Posterly:
         self._xdotool("mousemove", "--sync", int(x), int(y), "click", "--repeat", abs(clicks),
                       "--delay", "30", 5 if clicks > 0 else 4)
 
+    def focus(self):
+        """Keys go to the program's newest window (a dialog while one is up). With no
+        window manager nobody gives the focus back when a dialog closes, so each
+        key press takes it as a click on the window would."""
+        env = {"DISPLAY": self.session.display, "PATH": os.environ.get("PATH", "")}
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                             capture_output=True, text=True, env=env).stdout.split()
+        if out:
+            self._xdotool("windowfocus", max(int(w) for w in out))
+
     def key(self, *keys):
+        self.focus()
         self._xdotool("key", "--delay", "40", *keys)
 
     def type(self, text):
+        self.focus()
         self._xdotool("type", "--delay", "20", text)
 
 
@@ -192,7 +207,7 @@ class Canvas:
 
     def dismiss_guide(self):
         """The first-run guide comes up by itself shortly after a first design opens."""
-        self.wait_says("Guide shown", timeout=20)
+        self.wait_says("Guide shown, click to close", timeout=20)
         self.tap(0.5, 0.5)
         self.wait_says("Guide shown", present=False)
 
@@ -202,7 +217,8 @@ class Gallery:
 
     def __init__(self, app):
         self.app = app
-        self.deck = app.wait_for("Designs", timeout=60)
+        self.screen = app.wait_for("Gallery", timeout=60)
+        self.deck = app.wait_for("Designs", within=self.screen)
 
     def caption(self):
         return a11y.description(self.deck)
@@ -227,6 +243,16 @@ class Gallery:
             return len(seen) >= 4 and seen[-1] == seen[-2] == seen[-3] == seen[-4]
         self.app.wait(still, "the gallery to settle", timeout=30)
         return seen[-1]
+
+    def first_design(self, timeout=60):
+        """Moves from New Design to the first (newest) design, as a returning
+        save or a start with designs leaves the gallery either way."""
+        self.app.wait(lambda: "New Design" in self.caption() or " of " in self.caption(),
+                      "the gallery's caption", timeout)
+        if "New Design" in self.caption():
+            self.app.key("Right")
+        self.wait_says("1 of ")
+        return self.position()
 
     def open_centred(self):
         """Clicks the card in the middle."""

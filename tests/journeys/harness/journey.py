@@ -28,7 +28,8 @@ class Journey:
 
     def step(self, name):
         """Names what the journey does next (failures say which step broke)."""
-        self.app and self.app.check_running("before " + name)
+        if self.app is not None and not self.app.stopped:
+            self.app.check_running("before " + name)
         self.step_name = name
         print("[%6.1f s] %s" % (time.monotonic() - self._t0, name), flush=True)
 
@@ -42,7 +43,7 @@ class Journey:
 
     def finish(self):
         """The program must still run at the end, with no sanitizer report."""
-        if self.app is not None and self.app.proc is not None and self.app.proc.returncode is None:
+        if self.app is not None and not self.app.stopped:
             self.app.check_running("at the journey's end")
             self.app.quit()
 

@@ -66,7 +66,7 @@ class Session:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "POSTERLY_DOCUMENTS": self.documents,
-            "POSTERLY_SETTINGS": self.settings,
+            "POSTERLY_SETTINGS": os.path.join(self.settings, "defaults.ini"),
             "POSTERLY_RESOURCES": self.resources,
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
@@ -137,14 +137,14 @@ def wait_until(condition, timeout, what, interval=0.05):
         if value:
             return value
         if time.monotonic() > deadline:
-            raise JourneyFailed("timed out after %.0f s waiting for %s" % (timeout, what))
+            raise JourneyFailed("timed out after %.0f s waiting for %s" % (timeout, what() if callable(what) else what))
         time.sleep(interval)
 
 
 def grab(display, x, y, w, h):
     """The screen's pixels in a rectangle, as decoded RGBA."""
     from harness.disk import Pixels
-    raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "%dx%d" % (w, h),
+    raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size", "%dx%d" % (w, h),
                           "-i", "%s+%d,%d" % (display, x, y), "-frames:v", "1", "-f", "rawvideo",
                           "-pix_fmt", "rgba", "-"], capture_output=True, check=True, timeout=30).stdout
     return Pixels(w, h, raw)

@@ -2,6 +2,7 @@
 killed while it asks to close; the next start restores it and says so. A
 kill at any moment of a save leaves a design that opens whole."""
 
+import os
 import signal
 import time
 
@@ -48,13 +49,17 @@ def run(j):
     j.step("quit: the program asks, and is killed while it asks")
     app.key("ctrl+q")
     app.wait_for("Yes", "button")
+    # The backup is written in the background while the question is up.
+    backup = os.path.join(j.drawings, "backup")
+    app.wait(lambda: all(os.path.exists(os.path.join(backup, f)) for f in ("layers.txt", "flat.png")),
+             "the backup on disk")
     app.kill(signal.SIGKILL)
 
     j.step("start again: the unsaved design is back, and the program says so")
     app = j.start()
     app.wait_for("Unsaved changes recovered", timeout=60)
     gallery = Gallery(app)
-    gallery.wait_says("1 of 1")
+    j.check(gallery.first_design()[1] == 1, "one design in the gallery")
     folders = drawing_folders(j.drawings)
     j.check(len(folders) == 1, "the recovered design is on disk (found %d)" % len(folders))
     check_whole(j, folders[0], (2,))
@@ -64,8 +69,7 @@ def run(j):
     canvas = Canvas(app)
     canvas.wait_says("of 2)")
     app.key("ctrl+s")
-    gallery = Gallery(app)
-    gallery.wait_says("1 of 1")
+    Gallery(app).first_design()
 
     layers = 2
     for delay in KILL_AFTER:
@@ -86,6 +90,5 @@ def run(j):
 
         j.step("start again after the kill at %.2f s: the design opens" % delay)
         app = j.start()
-        gallery = Gallery(app)
-        gallery.wait_says("1 of 1", timeout=60)
+        j.check(Gallery(app).first_design()[1] == 1, "one design in the gallery")
         layers = len(info(j.session.binary, folders[0])["layers"])

@@ -2,6 +2,7 @@
 close) and the new-design prompt."""
 
 import re
+import time
 
 from harness import a11y
 from harness.app import Canvas, Gallery
@@ -34,15 +35,19 @@ def run(j):
     app.press("Watch the tutorial", exact=False)
     player = app.wait_for("Tutorial")
     j.check(a11y.description(player) == "", "the film plays (it says %r)" % a11y.description(player))
+    toggle = app.wait_for("Pause", "button", within=player)
     start = film_time(app, player)
     app.wait(lambda: film_time(app, player) != start, "the film's clock to run", timeout=30)
-    app.wait_for("Pause", "button", within=player)
 
     j.step("pause: the clock stands")
-    app.press("Pause", within=player)
-    app.wait_for("Play", "button", within=player)
+    app.click(toggle)
+    app.wait(lambda: a11y.name(toggle) in ("Play", "Play Again"), "the button to offer Play")
     stopped = film_time(app, player)
-    app.press("Play", within=player)
+    time.sleep(1.5)  # an observation window: the clock must not move in it
+    j.check(film_time(app, player) == stopped, "the clock stands while paused")
+
+    j.step("play on")
+    app.click(toggle)
     app.wait(lambda: film_time(app, player) != stopped, "the film to go on after Play", timeout=30)
 
     j.step("close the film")
@@ -55,6 +60,7 @@ def run(j):
     canvas = Canvas(app)
     canvas.dismiss_guide()
 
-    j.step("close the unchanged design: back in the gallery")
+    j.step("close the design: back in the gallery")
     app.key("ctrl+w")
+    app.press("Yes")
     Gallery(app).wait_says("New Design")
