@@ -7,7 +7,7 @@ from harness.disk import drawing_folders, info, near, pixels
 
 PEN_LINE = ((0.15, 0.3), (0.5, 0.35), (0.85, 0.3))
 RECT = ((0.3, 0.55), (0.6, 0.8))
-FILL_AT = (0.1, 0.9)
+FILL_AT = (0.92, 0.95)
 
 
 def run(j):
