@@ -2,6 +2,7 @@
 #include "app/EditorScreen.h"
 #include "canvas/ActivityIndicatorView.h"
 #include "canvas/WBDrawingViewController.h"
+#include "document/FolderWriteQueue.h"
 #include "panels/ColorControls.h"
 #include "panels/HostedPanel.h"
 #include "panels/PanelSlider.h"
@@ -459,6 +460,7 @@ TEST(CanvasWindow, TheBusyIndicatorRedrawsOnlyItsOwnSquareAndGoesWithTheLastWrit
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& c = window.controller();
+    FolderWriteQueue::waitForAll(); // the opening's step is written: nothing else takes the spinner away
     MainQueue::drain();
     c.showBusyIndicator();
     window.screen().refresh();

@@ -19,6 +19,7 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -32,15 +33,21 @@ QAction* action(CanvasWindow& window, const QString& name) {
     return window.findChild<QAction*>(name);
 }
 
-// A pen stroke through the window at screen-view height y; the pen then turns move mode on.
+// The middle of the screen view across, at height y.
+QPointF middleAt(CanvasWindow& window, double y) {
+    return QPointF(window.controller().screenView->bounds().width() / 2, y);
+}
+
+// A pen stroke across the middle of the screen view at height y; the pen then turns move mode on.
 void penStroke(CanvasWindow& window, double y) {
     action(window, "tool:Pen")->trigger();
     window.controller().toolSettings->lineWidth = 8;
     CanvasWidget& w = window.canvas();
-    const auto at = [&](QPointF p) { return w.rootToWidget().map(p).toPoint(); };
-    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, at({300, y}));
-    QTest::mouseMove(&w, at({400, y}));
-    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, at({500, y}));
+    const double x = middleAt(window, y).x();
+    const auto at = [&](double px) { return w.rootToWidget().map(QPointF(px, y)).toPoint(); };
+    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, at(x * 0.6));
+    QTest::mouseMove(&w, at(x));
+    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, at(x * 1.4));
 }
 
 // The canvas's active layer holds ink at screen-view point p.
@@ -68,7 +75,11 @@ bool asked(const ScriptedDialogs& d, const QString& title) {
 WBLayersViewController* openLayersPanel(CanvasWindow& window) {
     action(window, "layerButton")->trigger();
     QWidget* frame = window.screen().presenter().frame();
-    return frame ? frame->findChild<WBLayersViewController*>() : nullptr;
+    // The panels carry no meta-object of their own: found by their C++ type.
+    for (QWidget* w : frame ? frame->findChildren<QWidget*>() : QList<QWidget*>())
+        if (auto* panel = dynamic_cast<WBLayersViewController*>(w))
+            return panel;
+    return nullptr;
 }
 
 // Makes a device profile current for one test and puts the desktop's default back.
@@ -135,7 +146,7 @@ TEST(EditorSeams, TheLayersListHighlightsTheLayerStrokesLandOn) {
         ASSERT_LT(c.activeLayerIndex, c.layers.size());
         EXPECT_EQ(panel->activeLayerIndex(), c.activeLayerIndex);
         ASSERT_TRUE(panel->selectedRow().has_value());
-        EXPECT_EQ(c.layers[*panel->selectedRow()], c.activeLayer()) << "the highlighted row is the active layer";
+        EXPECT_EQ(c.layers[*panel->selectedRow()], c.activeLayer()) << "the row highlighted is the active one";
         EXPECT_TRUE(panel->rowWidget(c.activeLayerIndex)->isSelected());
         QTest::keyClick(&w.window, Qt::Key_Escape);
         MainQueue::drain();
@@ -176,11 +187,12 @@ TEST(EditorSeams, CommandsWaitWhileAPanelIsShown) {
             EXPECT_EQ(c.undoStackLocation, location);
             EXPECT_FALSE(c.isResizeModeOn());
             EXPECT_FALSE(c.isSaving());
-            EXPECT_TRUE(inkAt(c, {400, 300}));
+            EXPECT_TRUE(inkAt(c, middleAt(w.window, 300)));
         }
         // The toolbar keeps its look under the panel.
-        if (QToolButton* undo = w.window.screen().button("undoButton"))
-            EXPECT_TRUE(undo->isEnabled());
+        QToolButton* undo = w.window.screen().button("undoButton");
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->isEnabled());
         QTest::keyClick(&w.window, Qt::Key_Escape);
         EXPECT_FALSE(w.window.screen().presenter().isPresenting());
         EXPECT_FALSE(c.presentingScreen);
@@ -228,10 +240,11 @@ TEST(EditorSeams, TitleAndLayerNameEditsAreUnsavedWork) {
         const QString folder = DrawingFolder::directoryFor(c.drawingID);
         const DrawingFolder::ReadResult saved = DrawingFolder::read(folder);
         ASSERT_TRUE(saved.ok);
-        if (edit == Edit::LayerName)
+        if (edit == Edit::LayerName) {
             EXPECT_EQ(saved.design.layers[0]->layerName, "Sky");
-        else
+        } else {
             EXPECT_EQ(saved.design.title.value_or(QString()), "Flyer") << "the title typed is in the save";
+        }
     }
     // Leaving the field of a design that never had a title, without typing, is no change.
     Window w;
@@ -249,7 +262,7 @@ TEST(EditorSeams, ANewDesignKeepsTheSessionSettingsAndDropsTheExportSize) {
     c.viewControllerDidPickWidth(nullptr, 37);
     c.viewControllerDidPickTransparency(nullptr, 45);
     c.viewControllerDidPickFontSize(nullptr, 61);
-    c.viewControllerDidPickColor(nullptr, Color{0.2, 0.4, 0.6, 1});
+    c.viewControllerDidPickColor(nullptr, Color{0.25, 0.5, 0.75, 1});
     UserDefaults::standard().setDouble("NewWidth", 500);
     UserDefaults::standard().setDouble("NewHeight", 300);
     const QString first = c.drawingID;
@@ -260,7 +273,7 @@ TEST(EditorSeams, ANewDesignKeepsTheSessionSettingsAndDropsTheExportSize) {
     EXPECT_EQ(next.toolSettings->lineWidth, 37);
     EXPECT_EQ(next.toolSettings->transparency, 45);
     EXPECT_EQ(next.toolSettings->fontSize, 61);
-    EXPECT_EQ(next.toolSettings->primaryColor, (Color{0.2, 0.4, 0.6, 1}));
+    EXPECT_EQ(next.toolSettings->primaryColor, (Color{0.25, 0.5, 0.75, 1}));
     EXPECT_EQ(UserDefaults::standard().doubleForKey("NewWidth"), 0.0);
 }
 
@@ -302,17 +315,18 @@ TEST(EditorSeams, CommandsLeaveMoveModeFirst) {
             ASSERT_TRUE(saved.ok) << "saved";
             const Image img = saved.design.images.at(0);
             const int y = k.moveFirst ? 360 : 300;
-            const QPointF p = w.c().layerContainerView->convertFromRoot(QPointF(400, y));
+            const QPointF p = w.c().layerContainerView->convertFromRoot(middleAt(w.window, y));
             EXPECT_GT(alphaAt(img, int(p.x()), int(p.y())), 0) << "the stroke where the layer was left";
         } else if (name == "undo") {
             EXPECT_FALSE(c.isResizeModeOn());
-            EXPECT_FALSE(inkAt(c, {400, 300})) << "the stroke itself is undone";
+            EXPECT_FALSE(inkAt(c, middleAt(w.window, 300))) << "the stroke itself is undone";
         } else if (name == "export") {
             EXPECT_FALSE(c.isResizeModeOn());
             EXPECT_TRUE(asked(w.dialogs, "Export as:"));
         } else {
             EXPECT_FALSE(c.isResizeModeOn());
-            EXPECT_TRUE(asked(w.dialogs, "You are closing project. You will lose all changes. Are you sure?"));
+            const QString question = "You are closing project. You will lose all changes. Are you sure?";
+            EXPECT_TRUE(asked(w.dialogs, question));
         }
     }
 }

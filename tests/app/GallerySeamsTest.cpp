@@ -64,14 +64,13 @@ struct ProfileScope {
     }
 };
 
-std::unique_ptr<AppWindow> startApp(bool settleFirst = true) {
+std::unique_ptr<AppWindow> startApp() {
     WBDrawingsViewController::setBackgroundVideoEnabled(false);
     auto window = std::make_unique<AppWindow>(Screen::size(), WBAppDelegate::ScreenSet::iPhone6Plus);
     window->resize(420, 740);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    if (settleFirst)
-        settle();
+    settle();
     return window;
 }
 
@@ -136,8 +135,8 @@ TEST(GallerySeams, TheGuideCoversTheGalleryAndItsClosingClickOpensNothing) {
         // Nothing of the gallery answers a click while the guide is up: it is what lies under
         // every point of the device screen, the buttons and the centred card included.
         Flowdeck& deck = gallery.carousel();
-        const QPoint card =
-            deck.mapTo(&gallery, deck.quadForItem(deck.currentItemIndex()).boundingRect().center().toPoint());
+        const QPolygonF centred = deck.quadForItem(deck.currentItemIndex());
+        const QPoint card = deck.mapTo(&gallery, centred.boundingRect().center().toPoint());
         std::vector<QPoint> points{card};
         for (QToolButton* b : gallery.findChildren<QToolButton*>())
             if (b->isVisible())
@@ -187,12 +186,16 @@ TEST(GallerySeams, RecoveryFinishesBeforeAnyCanvasOpens) {
         ProfileScope scope("phone-375x667");
         ScriptedDialogs& dialogs = scripted();
         const QString id = QFileInfo(writeDesign("saved", Qt::red)).fileName();
-        setModified(layersFile(DrawingFolder::directoryFor(id)), QDateTime::currentDateTimeUtc().addSecs(-600));
+        const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-600);
+        setModified(layersFile(DrawingFolder::directoryFor(id)), earlier);
         DrawingFolder::write(DrawingFolder::backupDirectory(), named({"recovered", "work"}), Image());
         UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, id);
-        auto app = startApp(false);
+        // As the program starts: the window is made and the design asked for at once.
+        WBDrawingsViewController::setBackgroundVideoEnabled(false);
+        auto app = std::make_unique<AppWindow>(Screen::size(), WBAppDelegate::ScreenSet::iPhone6Plus);
         app->openCanvas(byName ? id : QString());
         EXPECT_EQ(app->canvas(), nullptr) << "waits for the recovery";
+        app->show();
         settle();
         ASSERT_NE(app->canvas(), nullptr);
         EXPECT_EQ(layerNames(DrawingFolder::directoryFor(id)), (QStringList{"recovered", "work"}))
@@ -220,10 +223,10 @@ TEST(GallerySeams, ABackupKeptAsideIsToldOnce) {
         auto app = startApp();
         const auto* notice = shownWithTitle(dialogs, "Unsaved changes kept aside");
         ASSERT_NE(notice, nullptr);
-        const QStringList kept = QDir(DrawingFolder::drawingsDirectory()).entryList({"backup-kept-*"}, QDir::Dirs);
+        const QDir drawings(DrawingFolder::drawingsDirectory());
+        const QStringList kept = drawings.entryList({"backup-kept-*"}, QDir::Dirs);
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_TRUE(notice->message.contains(QDir::toNativeSeparators(DrawingFolder::drawingsDirectory() + '/' +
-                                                                     kept[0])));
+        EXPECT_TRUE(notice->message.contains(QDir::toNativeSeparators(drawings.filePath(kept[0]))));
         EXPECT_TRUE(notice->message.contains("not completely written"));
     }
     const std::size_t before = dialogs.shown().size();
@@ -278,8 +281,9 @@ TEST(GallerySeams, ACrashLosesNothingPastTheLastStroke) {
         const QString id = Uuid::makeString();
         const QString folder = DrawingFolder::drawingsDirectory() + '/' + id;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        if (k.saved != Saved::Never)
+        if (k.saved != Saved::Never) {
             ASSERT_TRUE(DrawingFolder::write(folder, named({"saved"}), Image()));
+        }
         const QString undo = DrawingFolder::undoDirectory(folder);
         ASSERT_TRUE(DrawingFolder::write(undo + "/0", named({"saved"}), Image()));
         ASSERT_TRUE(DrawingFolder::write(undo + "/1", named({"first"}), Image()));
@@ -301,8 +305,9 @@ TEST(GallerySeams, ACrashLosesNothingPastTheLastStroke) {
             EXPECT_TRUE(QFileInfo::exists(folder + "/flat.png")) << "the gallery has a picture to show";
             EXPECT_FALSE(QFileInfo::exists(undo)) << "the history went with the folder it was in";
         }
-        if (k.outcome == DrawingsLibrary::Recovery::KeptAsideOlder)
+        if (k.outcome == DrawingsLibrary::Recovery::KeptAsideOlder) {
             EXPECT_EQ(layerNames(r.keptAt), QStringList{"second"});
+        }
     }
     // A design another running instance has open is left alone.
     TestEnv env;
@@ -346,7 +351,8 @@ TEST(GallerySeams, ASecondInstanceLeavesTheFirstOnesWorkAlone) {
     environment.insert(kChildDesign, id);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     first.setProcessEnvironment(environment);
-    first.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GallerySeams.ChildKeepsADesignOpen"});
+    first.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=GallerySeams.ChildKeepsADesignOpen"});
     ASSERT_TRUE(first.waitForStarted());
     QByteArray out;
     while (!out.contains("HOLDING") && first.state() == QProcess::Running && first.waitForReadyRead(60000))
@@ -382,7 +388,8 @@ TEST(GallerySeams, ASecondInstanceLeavesTheFirstOnesWorkAlone) {
         << "the first instance's name stays";
     EXPECT_EQ(bytesOf(DrawingFolder::backupDirectory() + "/layers.txt"), firstBackup) << "and its backup";
     EXPECT_EQ(bytesOf(layersFile(folder)), savedList) << "and its design";
-    EXPECT_TRUE(DrawingFolder::isComplete(DrawingFolder::directoryFor(copy))) << "the copy is a design of its own";
+    EXPECT_TRUE(DrawingFolder::isComplete(DrawingFolder::directoryFor(copy)))
+        << "the copy is a design of its own";
     EXPECT_FALSE(QFileInfo::exists(DrawingFolder::instanceBackupDirectory(copy)));
 
     first.kill(); // SIGKILL: the first instance crashes with its backup on disk
