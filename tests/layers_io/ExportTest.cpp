@@ -303,7 +303,7 @@ TEST(Share, MenuEntries) {
     ASSERT_EQ(eh.services->mailAttachments.size(), 2u);
     for (const QString& path : eh.services->mailAttachments) {
         EXPECT_EQ(QFileInfo(path).fileName(), "Drawing.png");
-        EXPECT_EQ(QFileInfo(QFileInfo(path).path()).path(), QDir(mail).absolutePath());
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(QFileInfo(path).path()).path()), QDir::cleanPath(mail));
         EXPECT_TRUE(QFile::exists(path)) << "still there for the mail program";
     }
     EXPECT_NE(eh.services->mailAttachments[0], eh.services->mailAttachments[1]);
