@@ -55,9 +55,9 @@ void GalleryGuide::paintEvent(QPaintEvent*) {
     // The letterbox around the device screen stays as the gallery paints it.
     if (tallPhone_)
         p.fillRect(screen_, kBacking);
-    const QRectF target = tallPhone_ ? QRectF(screen_.x(), screen_.y() + kTallPhoneTop * scale_, screen_.width(),
-                                              screen_.height() - kTallPhoneTrim * scale_)
-                                     : screen_;
+    const QRectF target =
+        tallPhone_ ? screen_.adjusted(0, kTallPhoneTop * scale_, 0, (kTallPhoneTop - kTallPhoneTrim) * scale_)
+                   : screen_;
     if (!picture_.isNull())
         p.drawImage(target, picture_);
     else

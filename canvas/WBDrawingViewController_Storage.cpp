@@ -33,7 +33,6 @@ constexpr double kTeardownAfterSave = 5.0;
 constexpr double kTeardownAfterDelete = 4.0;
 constexpr int kLeftoverViewTags[] = {84, 85, 99, 98};
 
-
 int wholePoints(double v) {
     return v > 0 ? int(v) : 0;
 }
@@ -63,7 +62,8 @@ QString WBDrawingViewController::photoDirectory() const {
 }
 
 QString WBDrawingViewController::backupDirectory() const {
-    return sharedBackup ? DrawingFolder::backupDirectory() : DrawingFolder::instanceBackupDirectory(autosaveName);
+    return sharedBackup ? DrawingFolder::backupDirectory()
+                        : DrawingFolder::instanceBackupDirectory(autosaveName);
 }
 
 void WBDrawingViewController::setAutosaveName(const QString& name) {
