@@ -64,9 +64,21 @@ void AppWindow::updateTitle() {
 }
 
 void AppWindow::openCanvas(const QString& drawingID) {
-    if (canvas_)
+    if (canvas_ || openWaiting_)
         return;
-    auto* canvas = new CanvasWindow(screenSize_, drawingID, stack_);
+    if (!gallery_->model().recoveryFinished()) {
+        // The backup is still being put back (it may be this very design): open once it is.
+        openWaiting_ = true;
+        gallery_->model().afterRecovery([self = QPointer<AppWindow>(this), drawingID] {
+            if (!self)
+                return;
+            self->openWaiting_ = false;
+            self->openCanvas(drawingID);
+        });
+        return;
+    }
+    const GalleryModel::CanvasAccess access = gallery_->model().canvasOpening(drawingID);
+    auto* canvas = new CanvasWindow(screenSize_, drawingID, stack_, access);
     canvas->setWindowFlags(Qt::Widget);
     canvas->setOpener(gallery_);
     canvas_ = canvas;

@@ -39,4 +39,5 @@ private:
     QPointer<CanvasWindow> canvas_;
     bool quitting_ = false;
     bool askingToClose_ = false;
+    bool openWaiting_ = false; // a canvas opens once the backup recovery has finished
 };

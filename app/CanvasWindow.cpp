@@ -4,12 +4,14 @@
 #include "app/EffectsEntry.h"
 #include "app/shell/GalleryModel.h"
 #include "canvas/WBDrawingViewController.h"
+#include "layers_io/ExportImage.h"
 #include "layers_io/ui/PictureDropFilter.h"
 #include "layers_io/ui/PremadePickerWidget.h"
 #include "panels/Panels.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Presenter.h"
 
@@ -20,6 +22,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMenuBar>
+#include <utility>
 
 namespace {
 // The menu bar and its menus in the editor's dark look rather than the desktop's light default.
@@ -83,8 +86,9 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kMenus = {
 };
 } // namespace
 
-CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget* parent)
-    : QMainWindow(parent), screenSize_(screenSize) {
+CanvasWindow::CanvasWindow(QSizeF screenSize, const QString& drawingID, QWidget* parent,
+                           GalleryModel::CanvasAccess access)
+    : QMainWindow(parent), screenSize_(screenSize), access_(access) {
     Panels::install();
     screen_ = new EditorScreen(this);
     screen_->onCancel = [this] { controller_->cancelDrawingTapped(); };
@@ -126,11 +130,18 @@ CanvasWidget& CanvasWindow::canvas() {
 void CanvasWindow::openDrawing(const QString& drawingID) {
     effects_.reset(); // an open editor belongs to the design that goes
     if (controller_) {
+        // The session's colours, width, transparency and font size go back to the defaults the
+        // next canvas loads them from.
+        controller_->viewWillDisappear();
+        // Another design, as on the way through the gallery: no custom export size carries over.
+        ExportImage::clearCustomExportSize(UserDefaults::standard());
         controller_->onStateChanged = nullptr;
         closing_ = std::move(controller_);
     }
     controller_ = std::make_unique<WBDrawingViewController>(screenSize_);
     controller_->drawingID = drawingID;
+    controller_->sharedBackup = access_.sharedBackup;
+    controller_->opensAsCopy = std::exchange(access_.asCopy, false); // the design first asked for only
     controller_->delegate = this;
     controller_->onStateChanged = [this] { stateChanged(); };
     controller_->onHideProgressHud = [] { Dialogs::shared().hideHud(); };

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/shell/GalleryModel.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
 #include "document/ScreenRequest.h"
 #include "layers_io/Button_ExampleViewController.h"
@@ -21,7 +22,10 @@ class WBDrawingViewController;
 class CanvasWindow : public QMainWindow, public WBDrawingViewControllerDelegate, public GestureResponder {
     Q_OBJECT
 public:
-    explicit CanvasWindow(QSizeF screenSize, const QString& drawingID = QString(), QWidget* parent = nullptr);
+    // `access` says how the design's canvas may use the shared places on disk (the gallery asks
+    // before it opens a canvas; alone, the window uses them as the only instance).
+    explicit CanvasWindow(QSizeF screenSize, const QString& drawingID = QString(), QWidget* parent = nullptr,
+                          GalleryModel::CanvasAccess access = {});
     ~CanvasWindow() override;
 
     WBDrawingViewController& controller() { return *controller_; }
@@ -59,6 +63,7 @@ private:
     void openPremadePicker();
 
     QSizeF screenSize_;
+    GalleryModel::CanvasAccess access_;
     std::unique_ptr<WBDrawingViewController> controller_;
     std::unique_ptr<WBDrawingViewController> closing_; // torn down after its report returns
     EditorScreen* screen_ = nullptr;

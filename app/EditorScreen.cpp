@@ -140,8 +140,10 @@ void EditorScreen::addCommand(const QString& name, const QString& title, const Q
     }
     if (!icon.isEmpty())
         a->setIcon(resourceIcon(icon));
-    connect(a, &QAction::triggered, this, [this, run] {
-        if (controller_)
+    connect(a, &QAction::triggered, this, [this, name, run] {
+        if (controller_ && leavesMoveModeFirst(name) && controller_->isResizeModeOn())
+            controller_->leaveResizeMode(); // a moved layer is written back, as the Move button does
+        if (controller_ && (!controller_->isResizeModeOn() || !leavesMoveModeFirst(name)))
             run();
         refresh();
     });
@@ -365,20 +367,32 @@ void EditorScreen::fitTitle() {
     titleButton_->setText(QFontMetrics(f).elidedText(text, Qt::ElideRight, room));
 }
 
+bool EditorScreen::leavesMoveModeFirst(const QString& name) {
+    // The mode's own controls, and the lists that only lead to other commands, leave it alone.
+    return name != "resizeButton" && name != "escape" && name != "moreButton" && name != "showGuide";
+}
+
 void EditorScreen::refresh() {
     if (!controller_)
         return;
     WBDrawingViewController& c = *controller_;
-    const bool enabled = c.controlsEnabled && !paused_;
-    for (QAction* a : commands_) {
-        const QString name = a->objectName();
-        if ((name == "resizeButton" || name == "escape") && !paused_)
-            continue;
-        a->setEnabled(enabled);
-    }
-    commands_.value("undoButton")->setEnabled(enabled && c.canUndo());
-    commands_.value("redoButton")->setEnabled(enabled && c.canRedo());
-    commands_.value("redoAlternate")->setEnabled(enabled && c.canRedo());
+    // While a panel or popover is up the canvas is inert: a command now would change the design
+    // under the panel, whose rows would then act on the wrong layer. Escape still closes it.
+    const bool presenting = presenter_->isPresenting();
+    c.presentingScreen = presenting || paused_;
+    // Move mode leaves the commands enabled: they leave the mode first (leavesMoveModeFirst). An
+    // undo then has the write-back step to go back to; a redo never has anything left.
+    const auto usable = [&](const QString& name) {
+        if (paused_)
+            return false;
+        if (name == "undoButton")
+            return c.isResizeModeOn() || c.canUndo();
+        if (name == "redoButton" || name == "redoAlternate")
+            return c.canRedo();
+        return true;
+    };
+    for (QAction* a : commands_)
+        a->setEnabled(usable(a->objectName()) && (!presenting || a->objectName() == "escape"));
     const QString tool = c.toolSettings ? c.toolSettings->drawingTool : QString();
     commands_.value("brushToolButton")->setChecked(tool == "Icons-Advanced Mode");
     commands_.value("eraserToolButton")->setChecked(tool == "Eraser");
@@ -403,7 +417,6 @@ void EditorScreen::refresh() {
     if (titleButton_) {
         fitTitle();
         titleButton_->setVisible(!c.titleButton->isHidden());
-        titleButton_->setEnabled(enabled);
         const bool editing = c.isEditingTitle();
         if (editing && !titleField_->isVisible()) {
             titleField_->setText(c.titleFieldText);
@@ -415,6 +428,13 @@ void EditorScreen::refresh() {
             canvas_->setFocus();
         }
     }
+    // The toolbar shows what its buttons do now: in move mode only the Move button. Under a panel
+    // it keeps its look (the panel or the popover's backdrop takes the clicks).
+    // (Last: every change of an action sets its button's state again.)
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        it.value()->setEnabled(usable(it.key()) && (c.controlsEnabled || it.key() == "resizeButton"));
+    if (titleButton_)
+        titleButton_->setEnabled(!paused_ && c.controlsEnabled);
     layoutControls();
     shield_->sync();
     // The screen view itself answers to the indicator's tag when none is shown.
@@ -461,6 +481,7 @@ void EditorScreen::showMoreMenu() {
     auto* panel = new CommandListPanel("More", more);
     options.preferredSize = panel->property("preferredContentSize").toSizeF();
     presenter_->present(panel, options);
+    refresh();
 }
 
 QString EditorScreen::anchorFor(const ScreenRequest& r) {
@@ -518,5 +539,8 @@ void EditorScreen::presentScreen(const ScreenRequest& request) {
         options.navigationBar = false;
     }
     presenter_->present(panel, options);
+    // The screen the busy indicator announced is up (the pattern pickers): it has done its job.
+    if (controller_)
+        controller_->hideBusyIndicator();
     refresh();
 }

@@ -52,7 +52,7 @@ public:
     static QString anchorFor(const ScreenRequest& request);
 
     // While another screen covers the editor (the effects editor), every
-    // command waits.
+    // command waits; while a panel is shown, every command but Escape.
     void setCommandsPaused(bool paused);
     // Reads the canvas's state into the controls.
     void refresh();
@@ -76,6 +76,9 @@ private:
     void buildControls();
     void layoutControls();
     void fitTitle();
+    // Commands whose button move mode disables still work from the menu and the keyboard: they
+    // leave move mode first.
+    static bool leavesMoveModeFirst(const QString& name);
     void addCommand(const QString& name, const QString& title, const QString& shortcut, const QString& icon,
                     std::function<void()> run);
     void showMoreMenu();

@@ -1,5 +1,6 @@
 #include "app/WBDrawingsViewController.h"
 
+#include "app/GalleryGuide.h"
 #include "app/TutorialPlayer.h"
 
 #include "app/WBBackgroundVideo.h"
@@ -8,6 +9,7 @@
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
 #include "layers_io/DesktopServices.h"
+#include "layers_io/ExportImage.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
@@ -15,6 +17,7 @@
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
@@ -27,8 +30,6 @@ namespace {
 const QString kRateValueCounter = "rateValueCounter";
 const QString kShowKeyboardInfoOnce = "ShowKeyboardInfoOnce";
 const QString kSetDrawingOrientation = "setDrawingOrientation";
-const QString kNewWidth = "NewWidth";
-const QString kNewHeight = "NewHeight";
 
 const QString kReviewTitle = "Feedback";
 const QString kReviewMessage = "Do you like our app? Your opinion matters to us.";
@@ -40,7 +41,6 @@ const QString kPortrait = "Portrait";
 const QString kLandscape = "Landscape";
 const QString kShowGuide = "Show Workspace Guide";
 const QString kOurApps = "Check out our Apps";
-const QString kGuideShownWords = "Guide shown, click to close";
 const QString kMenuIcon = "menuIcon.png";
 const QString kInfoIcon = "infoIcon.png";
 const QString kOrientationTint = "#FFD110";
@@ -54,6 +54,14 @@ constexpr double kTutorialDelaySeconds = 0.1;
 const QString kVideoName = "video.mp4";
 const QString kNewDesignHint = "Click to start a new design";
 const QString kRecoveredNotice = "Unsaved changes recovered";
+const QString kKeptTitle = "Unsaved changes kept aside";
+const QString kKeptMessage = "The changes of an interrupted session were not put back, because %1. Nothing "
+                             "was lost: they are kept as a design folder in\n%2";
+const QString kKeptIncomplete = "they were not completely written";
+const QString kKeptOlder = "the design was saved again after them";
+const QString kKeptBadName = "they belong to no design in the gallery";
+const QString kShowFolder = "Show Folder";
+const QString kOk = "OK";
 
 constexpr double kBarHeight = 44;
 constexpr double kTallBarHeight = 64;
@@ -89,6 +97,8 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
     carousel_ = new Flowdeck(pad_, this);
     carousel_->setDelegate(this);
     carousel_->setAccessibleName("Designs");
+    guide_ = new GalleryGuide(this);
+    guide_->onClosed = [this] { carousel_->setFocus(); };
 
     auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
         auto* b = new QToolButton(this);
@@ -119,6 +129,10 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
         setTitleForDrawingAtIndex(carousel_->currentItemIndex());
     };
     model_.backupChecked = [this](const DrawingsLibrary::RecoveryResult& result) {
+        if (!result.keptAt.isEmpty()) {
+            showKeptBackupNotice(result);
+            return;
+        }
         // An interrupted edit is back: say so, and show that design first.
         if (result.outcome != DrawingsLibrary::Recovery::Restored)
             return;
@@ -178,9 +192,7 @@ void WBDrawingsViewController::layOut() {
     const double divisor = pad_ ? 3.6 : 1.65;
     deck.contentOffset = QSizeF(0, frame.height() * 0.47 - frame.height() / divisor);
     // Every layout pass clears a custom export size (the gallery's carousel does it).
-    UserDefaults::standard().setDouble(kNewWidth, 0.0);
-    UserDefaults::standard().setDouble(kNewHeight, 0.0);
-    UserDefaults::standard().synchronize();
+    ExportImage::clearCustomExportSize(UserDefaults::standard());
 
     const double bar = barHeight();
     const double side = 40;
@@ -192,6 +204,8 @@ void WBDrawingsViewController::layOut() {
     place(guideButton_, 10);
     place(newButton_, screen_.width() - 10 - side);
     place(videoButton_, screen_.width() - 16 - 2 * side);
+    guide_->setScreen(screenRect(), pointScale(), !pad_ && screen_.height() >= kTallPhoneHeight);
+    guide_->raise();
     update();
 }
 
@@ -261,20 +275,14 @@ void WBDrawingsViewController::paintEvent(QPaintEvent*) {
         }
     }
     p.restore();
-    if (guideShown_ && !guideImage_.isNull()) {
-        const bool tallPhone = !pad_ && screen_.height() >= kTallPhoneHeight;
-        if (tallPhone)
-            p.fillRect(screen, QColor(0x28, 0x28, 0x28));
-        const QRectF target =
-            tallPhone ? QRectF(screen.x(), screen.y() + 30 * s, screen.width(), screen.height() - 50 * s)
-                      : screen;
-        p.drawImage(target, guideImage_);
-    }
 }
 
 // --- Appearing and listing -----------------------------------------------------------------
 
 void WBDrawingsViewController::viewDidAppear() {
+    // Shown again (a canvas closed): the carousel lays itself out anew, which ends a custom
+    // export size chosen in the design just left.
+    layOut();
     model_.populateDrawings();
     if (UserDefaults::standard().integerForKey(kRateValueCounter) >= 5)
         displayReviewPopUp();
@@ -321,16 +329,17 @@ void WBDrawingsViewController::carouselPopulateItem(Flowdeck&, int index, Flowde
         item.image = *cached;
         return;
     }
-    loadThumbnail(key, int(Flowdeck::thumbnailFrame(pad_).width() * kThumbnailPixelsPerPoint));
+    const QSizeF frame = Flowdeck::thumbnailFrame(pad_).size() * kThumbnailPixelsPerPoint;
+    loadThumbnail(key, frame.toSize());
 }
 
-void WBDrawingsViewController::loadThumbnail(const QString& key, int width) {
+void WBDrawingsViewController::loadThumbnail(const QString& key, QSize box) {
     if (key.isEmpty() || loading_.contains(key) || unreadable_.contains(key))
         return;
     loading_.insert(key);
     std::weak_ptr<bool> alive = alive_;
-    BackgroundQueue::post([this, alive, key, width] {
-        QImage image = Thumbnails::decode(key + '/' + DrawingFolder::kFlatFileName, width);
+    BackgroundQueue::post([this, alive, key, box] {
+        QImage image = Thumbnails::decode(key + '/' + DrawingFolder::kFlatFileName, box);
         MainQueue::post([this, alive, key, image = std::move(image)] {
             if (alive.expired())
                 return;
@@ -339,7 +348,11 @@ void WBDrawingsViewController::loadThumbnail(const QString& key, int width) {
                 unreadable_.insert(key);
                 return; // the placeholder stays
             }
-            imageCache_.insert(key, new QImage(image), int(image.sizeInBytes() / 1024) + 1);
+            // A picture the cache cannot take is not asked for again on every paint.
+            if (!imageCache_.insert(key, new QImage(image), int(image.sizeInBytes() / 1024) + 1)) {
+                unreadable_.insert(key);
+                return;
+            }
             // Only the item that still shows this design takes it.
             const int index = model_.itemForDrawingID(QFileInfo(key).fileName());
             if (index > 0 && model_.folderForItem(index) == key)
@@ -357,19 +370,15 @@ void WBDrawingsViewController::carouselCurrentItemIndexDidChange(Flowdeck& deck)
 }
 
 void WBDrawingsViewController::carouselTouchBegan(Flowdeck&) {
-    touchClosedGuide_ = guideShown_;
-    if (guideShown_)
+    if (guideShown())
         closeGuide();
 }
 
-bool WBDrawingsViewController::carouselShouldSelectItemAtIndex(Flowdeck&, int) {
-    return !std::exchange(touchClosedGuide_, false);
-}
 
 // --- Opening ---------------------------------------------------------------------------------
 
 void WBDrawingsViewController::openItem(int index) {
-    if (guideShown_)
+    if (guideShown())
         return;
     const QString id = model_.drawingIDForItem(index);
     if (index > 0 && id.isEmpty())
@@ -426,6 +435,20 @@ void WBDrawingsViewController::viewControllerDidDeleteDrawing(WBDrawingViewContr
         dismissDrawing();
     if (delegate)
         delegate->viewControllerDidDeleteDrawing(controller);
+}
+
+// Said once: the backup is moved aside by the recovery that reports it, never found again.
+void WBDrawingsViewController::showKeptBackupNotice(const DrawingsLibrary::RecoveryResult& result) {
+    using R = DrawingsLibrary::Recovery;
+    const QString why = result.outcome == R::KeptAsideOlder ? kKeptOlder
+                        : result.outcome == R::KeptAsideBadName ? kKeptBadName
+                                                                 : kKeptIncomplete;
+    const QString folder = QDir::toNativeSeparators(result.keptAt);
+    Dialogs::shared().alert(kKeptTitle, kKeptMessage.arg(why, folder), {kShowFolder, kOk},
+                            [folder = result.keptAt](const QString& button) {
+                                if (button == kShowFolder)
+                                    DesktopServices::shared().openDocument(folder);
+                            });
 }
 
 void WBDrawingsViewController::showSavedNotice() {
@@ -496,17 +519,15 @@ void WBDrawingsViewController::showGuide() {
         picture = resourceImage(base + ".jpg");
     if (picture.isNull())
         return;
-    guideImage_ = picture;
-    guideShown_ = true;
-    setAccessibleDescription(kGuideShownWords);
-    update();
+    guide_->showPicture(picture);
+}
+
+bool WBDrawingsViewController::guideShown() const {
+    return guide_->isShown();
 }
 
 void WBDrawingsViewController::closeGuide() {
-    guideShown_ = false;
-    guideImage_ = QImage();
-    setAccessibleDescription(QString());
-    update();
+    guide_->close();
 }
 
 void WBDrawingsViewController::infoButtonMethod() {
@@ -521,17 +542,9 @@ void WBDrawingsViewController::infoButtonMethod() {
 }
 
 void WBDrawingsViewController::mousePressEvent(QMouseEvent* e) {
-    if (guideShown_) {
-        closeGuide();
+    if (guideShown()) {
+        e->accept(); // the guide's own click; it lies over the whole gallery
         return;
     }
     QWidget::mousePressEvent(e);
-}
-
-void WBDrawingsViewController::keyPressEvent(QKeyEvent* e) {
-    if (guideShown_ && e->key() == Qt::Key_Escape) {
-        closeGuide();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

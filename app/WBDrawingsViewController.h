@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class GalleryGuide;
 class QToolButton;
 class TutorialPlayer;
 class WBBackgroundVideo;
@@ -62,7 +63,8 @@ public:
     void popUpMenu();
     void showGuide();
     void closeGuide();
-    bool guideShown() const { return guideShown_; }
+    bool guideShown() const;
+    GalleryGuide& guide() { return *guide_; }
     void infoButtonMethod();
 
     // The thumbnail cache (tests): the image cached for a design folder, if any.
@@ -75,7 +77,6 @@ public:
     void carouselDidSelectItemAtIndex(Flowdeck&, int index) override;
     void carouselCurrentItemIndexDidChange(Flowdeck&) override;
     void carouselTouchBegan(Flowdeck&) override;
-    bool carouselShouldSelectItemAtIndex(Flowdeck&, int) override;
 
     // WBDrawingViewControllerDelegate.
     void viewControllerDidSaveDrawing(WBDrawingViewController* controller) override;
@@ -90,13 +91,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
 
 private:
     void layOut();
     void setTitleForDrawingAtIndex(int index);
-    void loadThumbnail(const QString& key, int width);
+    void loadThumbnail(const QString& key, QSize box);
     void showSavedNotice();
+    void showKeptBackupNotice(const DrawingsLibrary::RecoveryResult& result);
     double barHeight() const;
     QRectF carouselFrame() const; // in points
 
@@ -110,9 +111,7 @@ private:
     QSet<QString> unreadable_;
     QString title_;
     QString subtitle_;
-    bool guideShown_ = false;
-    bool touchClosedGuide_ = false; // the click under way closed the guide: it opens nothing
-    QImage guideImage_;
+    GalleryGuide* guide_ = nullptr; // over everything else of the gallery
     QImage backdrop_;
     QImage bar_;
     QImage placeholder_;

@@ -73,6 +73,8 @@ public:
     bool textFieldShouldReturn();
     void textFieldDidEndEditing(const QString& text);
     bool isEditingTitle() const { return !titleTextField->isHidden(); }
+    // Ends a title edit in progress the way Return does (before a save or a close).
+    void commitTitleEditing();
     // Desktop additions: Delete clears the active layer (one undo step);
     // Escape leaves resize mode, a photo trace or a popover.
     void clearActiveLayer();
@@ -163,6 +165,8 @@ public:
     void dismissCurrentPopover();
     void txtFontAction();
     void simpleIconsAction();
+    // A simple-mode opening that did not happen: its flag and busy indicator go.
+    void abandonSimpleMode();
     std::function<void(const ScreenRequest&)> presentScreen;
 
     // --- Effects editor bridge (WBDrawingViewController_Effects.cpp) --------
@@ -230,6 +234,10 @@ public:
     // Opens the design named by drawingID (or a new one), then pushes step 0.
     void initializeDrawing();
     void initializeNewDrawing();
+    // The design just read becomes a new design of its own (opensAsCopy), with a notice.
+    void becomeCopy();
+    // The name the auto-save restores into: "autosaveNameString" too while sharedBackup is set.
+    void setAutosaveName(const QString& name);
     void loadDrawingFromID();
     void loadDrawingLayers(const QString& folder);
     void loadDrawingTitle(const QString& folder);
@@ -268,7 +276,7 @@ public:
     // lose, a save that reports to nobody (false, with the failure shown, when it did not
     // happen), and a discard that leaves the design as last saved: a new design never saved
     // leaves no folder, and the history and auto-save go. Both wait for a running fill first.
-    bool hasUnsavedChanges() const { return changedSinceSaved; }
+    bool hasUnsavedChanges() const;
     bool saveBeforeClosing();
     void discardBeforeClosing();
     // Runs queued work, input excepted, until a running bucket fill has landed.
@@ -278,6 +286,13 @@ public:
     void clearCacheTemp();
     void removeSubViewsOfView(View* view);
     QString drawingID;
+    // Set by the opener before the load. Another running instance may hold the drawings folder:
+    // then this canvas keeps its auto-save in a backup folder of its own and leaves "backup" and
+    // "autosaveNameString" to that instance. A design open in another instance opens as a copy,
+    // a new design of its own, so neither instance writes over the other's work.
+    bool sharedBackup = true;
+    bool opensAsCopy = false;
+    QString autosaveName; // the design name the auto-save restores into
     std::optional<QString> drawingTitle;
     bool isNewDrawing = false;
     bool everSaved = false;         // saved by this canvas at least once
@@ -288,6 +303,9 @@ public:
 
     // --- Resize mode (WBDrawingViewController_Resize.cpp) -------------------
     void resizeTapped();
+    // Leaves resize mode before another command acts: as resizeTapped when the layer was moved,
+    // zoomed or turned; otherwise the layer simply shows again and no undo step is pushed.
+    void leaveResizeMode();
     bool isResizeModeOn() const { return !controlsEnabled; }
     void hidde();
     void unhide();
@@ -321,6 +339,7 @@ public:
     void viewControllerDidActivateLayer(WBLayersViewController* panel, const Layer& layer) override;
     void viewControllerDidChangeLayerVisibility(WBLayersViewController* panel, const Layer& layer) override;
     void viewControllerDidChangeLayerTransparency(WBLayersViewController* panel, const Layer& layer) override;
+    void viewControllerDidRenameLayer(WBLayersViewController* panel, const Layer& layer) override;
     // Called whenever something the toolbar shows may have changed.
     std::function<void()> onStateChanged;
     // Hides the progress heads-up display over the screen (photo placement).
@@ -440,6 +459,7 @@ private:
     void writePdf(const QByteArray& data);
 
     bool saving_ = false;              // a save is writing in the background
+    int stepsBeingWritten_ = 0;        // undo steps whose write has begun and not yet ended
     std::pair<int, int> saveProgress_; // layer pictures written, of how many
     bool listRefused_ = false;         // the opened folder's layer list is there but was refused
     bool ignoringSequence_ = false;    // refused at its begin (a fill was running)

@@ -105,6 +105,8 @@ void WBDrawingViewController::ensureEffectsBorder() {
 // --- The buttons -----------------------------------------------------------------
 
 void WBDrawingViewController::efxButtonPushed() {
+    if (refuseWhileFilling())
+        return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kTxtToolBarAction, false);
     d.synchronize();
@@ -112,6 +114,8 @@ void WBDrawingViewController::efxButtonPushed() {
 }
 
 void WBDrawingViewController::iconsAction() {
+    if (refuseWhileFilling())
+        return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kTxtToolBarAction, true);
     d.setBool(kOpenSimpleScreen, true);
@@ -128,6 +132,8 @@ void WBDrawingViewController::simpleIconsAction() {
 }
 
 void WBDrawingViewController::txtAction() {
+    if (refuseWhileFilling())
+        return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kOpenSimpleScreen, true);
     d.setBool(kTxtToolBarAction, true);
@@ -137,6 +143,13 @@ void WBDrawingViewController::txtAction() {
     // the target switch goes back to the whole image for later uses of the effects button
     d.setBool(kLayerEfx, false);
     d.synchronize();
+}
+
+void WBDrawingViewController::abandonSimpleMode() {
+    UserDefaults& d = UserDefaults::standard();
+    d.setBool(kOpenSimpleScreen, false);
+    d.synchronize();
+    hideBusyIndicator();
 }
 
 void WBDrawingViewController::txtFontAction() {

@@ -14,7 +14,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QDateTime>
 #include <memory>
 #include <utility>
 
@@ -45,6 +45,11 @@ constexpr const char* kPdfLogName = "data.pdf";
 constexpr const char* kPdfLog = "documentDirectoryFileName: %1";
 constexpr const char* kPrintJobName = "name.pdf";
 constexpr const char* kPrintError = "error printing";
+constexpr const char* kNoPrinterTitle = "No printer is set up";
+constexpr const char* kNoPrinter = "This computer has no printer to print on. The print dialog can print the "
+                                   "design to a PDF file instead.";
+constexpr const char* kPrintToPdf = "Print to PDF…";
+constexpr const char* kNoPicture = "The picture could not be made.";
 constexpr const char* kMailAttachmentName = "Drawing.png";
 constexpr const char* kJpgName = "Drawing.jpg";
 constexpr const char* kPngName = "Drawing.png";
@@ -317,17 +322,19 @@ void WBDrawingViewController::writePdf(const QByteArray& data) {
                                 if (path.isEmpty())
                                     return;
                                 const QDir docs(DesktopServices::shared().documentsFolder());
+                                const QString cache = DesktopServices::shared().cacheFolder();
                                 offThread<Written>(
                                     *this,
-                                    [path, data, docs] {
+                                    [path, data, cache] {
                                         Written w;
                                         w.ok = ExportFiles::writeData(path, data, &w.error);
-                                        if (!w.ok)
+                                        if (!w.ok || cache.isEmpty())
                                             return w;
-                                        // The second copy is a convenience; its failure is not the user's
-                                        // concern.
-                                        if (docs.exists() || QDir().mkpath(docs.path()))
-                                            ExportFiles::writeData(docs.filePath(kPdfCopyName), data,
+                                        // The working copy is ours, in our own cache folder: never a
+                                        // file of the person's that happens to bear its name. Its
+                                        // failure is not the user's concern.
+                                        if (QDir().mkpath(cache))
+                                            ExportFiles::writeData(QDir(cache).filePath(kPdfCopyName), data,
                                                                    nullptr);
                                         return w;
                                     },
@@ -354,8 +361,19 @@ void WBDrawingViewController::airPrint() {
             *this, [image] { return ExportFiles::pngData(image); },
             [](QByteArray data) {
                 DesktopServices& services = DesktopServices::shared();
-                if (data.isEmpty() || !services.canPrint()) {
+                if (data.isEmpty()) {
                     Log::write(kPrintError);
+                    alertError(kExportFailedTitle, kNoPicture);
+                    return;
+                }
+                if (!services.canPrint()) {
+                    // Said, not only logged; the print dialog can still write a PDF file.
+                    Log::write(kPrintError);
+                    Dialogs::shared().alert(kNoPrinterTitle, kNoPrinter, {kPrintToPdf, kCancel},
+                                            [data](const QString& button) {
+                                                if (button == kPrintToPdf)
+                                                    DesktopServices::shared().printImage(data, kPrintJobName);
+                                            });
                     return;
                 }
                 services.printImage(data, kPrintJobName);
@@ -422,11 +440,10 @@ void WBDrawingViewController::shareDrawingWithActionSheet(const Image& image) {
 void WBDrawingViewController::shareDrawingWithMail(const Image&) {
     if (refuseWhileExporting())
         return;
-    // The attachment lives in a folder of its own that outlasts this call:
-    // the mail program reads it after we return.
-    static QTemporaryDir attachments;
-    const QString path =
-        attachments.isValid() ? QDir(attachments.path()).filePath(kMailAttachmentName) : QString();
+    // The mail program reads the attachment after we return, maybe after we quit: it lives in the
+    // cache folder, in a folder of this share's own.
+    const QString path = ExportFiles::mailAttachmentPath(DesktopServices::shared().cacheFolder(),
+                                                         kMailAttachmentName, QDateTime::currentDateTime());
     // Always the design's own size, whatever custom size is set.
     offThread<Written>(
         *this,
@@ -436,7 +453,7 @@ void WBDrawingViewController::shareDrawingWithMail(const Image&) {
             if (ExportImage::isEmpty(flat))
                 w.error = ExportImage::kNothingToExport;
             else if (path.isEmpty())
-                w.error = "No temporary folder for the attachment.";
+                w.error = "No folder for the attachment could be made.";
             else
                 w.ok = ExportFiles::writeImage(path, flat, "png", &w.error);
             return w;

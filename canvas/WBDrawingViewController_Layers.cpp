@@ -152,3 +152,8 @@ void WBDrawingViewController::viewControllerDidChangeLayerTransparency(WBLayersV
     setupLayerVisibility(layer);
     changedSinceSaved = true;
 }
+
+void WBDrawingViewController::viewControllerDidRenameLayer(WBLayersViewController*, const Layer&) {
+    changedSinceSaved = true; // no undo step either, and the name is the user's work all the same
+    stateChanged();
+}

@@ -56,6 +56,25 @@ void WBDrawingViewController::resizeTapped() {
     stateChanged();
 }
 
+void WBDrawingViewController::leaveResizeMode() {
+    if (!isResizeModeOn())
+        return;
+    const auto layerView = activeImageView();
+    const bool moved = !ResizedImageView->transform().isIdentity() ||
+                       (layerView && ResizedImageView->frame() != layerView->frame());
+    if (moved) {
+        resizeTapped();
+        return;
+    }
+    // Nothing moved: the layer's own pixels are still as they were, and a step just like the last
+    // one would make the next undo look as if it did nothing.
+    if (toolSettings)
+        toolSettings->drawingTool = TempTool;
+    resizeButtonImage = kResizeOffImage;
+    unhide();
+    stateChanged();
+}
+
 void WBDrawingViewController::hidde() {
     if (auto v = activeImageView())
         v->setHidden(true);

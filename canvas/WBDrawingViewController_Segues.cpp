@@ -67,6 +67,10 @@ void WBDrawingViewController::openColorBrushPatternPicker() {
 }
 
 void WBDrawingViewController::openLayersPanel() {
+    // The panel edits the design in place: while a fill computes or a save writes, an edit there
+    // would be overwritten or left out of the saved design.
+    if (refuseWhileFilling())
+        return;
     ScreenRequest r = requestFor(EditorScreenKind::Layers, "LayersSegue");
     r.layers = &layers;
     r.activeLayerIndex = activeLayerIndex;
@@ -149,6 +153,11 @@ void WBDrawingViewController::openExportMenu() {
 }
 
 void WBDrawingViewController::openEffectsEditor(EffectsOpening entry) {
+    // Its result would land on a design that a fill is changing or a save has already taken.
+    if (refuseWhileFilling()) {
+        abandonSimpleMode();
+        return;
+    }
     static const char* const names[] = {"efxButtonPushed", "simpleIconsAction", "txtFontAction"};
     ScreenRequest r = requestFor(EditorScreenKind::EffectsEditor, names[int(entry)]);
     r.effectsEntry = entry;

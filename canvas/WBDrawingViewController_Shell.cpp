@@ -239,7 +239,8 @@ void WBDrawingViewController::updateDrawingTitle() {
 }
 
 void WBDrawingViewController::titleButtonTapped() {
-    if (!controlsEnabled)
+    // A title typed while a save writes would not be in the saved design.
+    if (!controlsEnabled || refuseWhileFilling())
         return;
     titleButton->setHidden(true);
     titleFieldText = drawingTitle.value_or(QString());
@@ -258,11 +259,25 @@ void WBDrawingViewController::textFieldDidEndEditing(const QString& text) {
     if (titleTextField->isHidden())
         return;
     titleFieldFocused = false;
-    drawingTitle = text;
+    // A design that never had a title keeps none when the field is left empty (no "title.txt").
+    if (drawingTitle || !text.isEmpty())
+        setDrawingTitle(text);
     updateDrawingTitle();
     titleTextField->setHidden(true);
     titleButton->setHidden(false);
     stateChanged();
+}
+
+void WBDrawingViewController::commitTitleEditing() {
+    if (isEditingTitle())
+        textFieldDidEndEditing(titleFieldText);
+}
+
+bool WBDrawingViewController::hasUnsavedChanges() const {
+    if (changedSinceSaved)
+        return true;
+    // A title still being typed is work too.
+    return isEditingTitle() && titleFieldText != drawingTitle.value_or(QString());
 }
 
 // --- Notices and desktop commands --------------------------------------------

@@ -26,14 +26,12 @@ const QString kLoadProblemsTitle = "Some parts of this drawing could not be read
 const QString kSaveFailedTitle = "The drawing could not be saved";
 const QString kSaveFailedMessage =
     "Nothing was changed on disk. Check that there is free space and try again.";
+const QString kOpenElsewhereTitle = "This design is open in another window";
+const QString kOpenElsewhereMessage = "It opened here as a copy: saving it makes a new design, and the "
+                                      "other window's work stays as it is.";
 constexpr double kTeardownAfterSave = 5.0;
 constexpr double kTeardownAfterDelete = 4.0;
 constexpr int kLeftoverViewTags[] = {84, 85, 99, 98};
-
-void setAutosaveName(const QString& name) {
-    UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, name);
-    UserDefaults::standard().synchronize();
-}
 
 int wholePoints(double v) {
     return v > 0 ? int(v) : 0;
@@ -58,11 +56,22 @@ QString WBDrawingViewController::drawingsDirectory() const {
 }
 
 QString WBDrawingViewController::photoDirectory() const {
-    return drawingID.isEmpty() ? QString() : DrawingFolder::directoryFor(drawingID);
+    // Only a design's own name: "backup" is a folder of the drawings folder too, but opening it as
+    // a design would let a save move the backup aside and delete it.
+    return DrawingFolder::isDrawingFolderName(drawingID) ? DrawingFolder::directoryFor(drawingID) : QString();
 }
 
 QString WBDrawingViewController::backupDirectory() const {
-    return DrawingFolder::backupDirectory();
+    return sharedBackup ? DrawingFolder::backupDirectory()
+                        : DrawingFolder::instanceBackupDirectory(autosaveName);
+}
+
+void WBDrawingViewController::setAutosaveName(const QString& name) {
+    autosaveName = name;
+    if (!sharedBackup)
+        return; // the name is in the backup folder's own name
+    UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, name);
+    UserDefaults::standard().synchronize();
 }
 
 // --- Open --------------------------------------------------------------------
@@ -89,6 +98,8 @@ void WBDrawingViewController::initializeDrawing() {
         drawingTitle.reset();
         drawingID.clear();
     }
+    if (!drawingID.isEmpty() && opensAsCopy)
+        becomeCopy();
     if (drawingID.isEmpty())
         initializeNewDrawing();
     if (layers.empty())
@@ -109,7 +120,14 @@ void WBDrawingViewController::initializeNewDrawing() {
     drawingID = Uuid::makeString();
     isNewDrawing = true;
     addNewLayer();
-    setAutosaveName(Uuid::makeString());
+    setAutosaveName(sharedBackup ? Uuid::makeString() : drawingID);
+}
+
+void WBDrawingViewController::becomeCopy() {
+    drawingID = Uuid::makeString();
+    isNewDrawing = true;
+    setAutosaveName(sharedBackup ? Uuid::makeString() : drawingID);
+    Dialogs::shared().alert(kOpenElsewhereTitle, kOpenElsewhereMessage, {kOk}, [](const QString&) {});
 }
 
 void WBDrawingViewController::loadDrawingFromID() {
@@ -118,8 +136,10 @@ void WBDrawingViewController::loadDrawingFromID() {
 }
 
 void WBDrawingViewController::loadDrawingLayers(const QString& folder) {
-    DrawingFolder::ReadResult r =
-        DrawingFolder::read(folder, DrawingFolder::Recovery::Repair, Screen::mainScale());
+    // A design open in another instance may be in the middle of its save there: read, never repair.
+    DrawingFolder::ReadResult r = DrawingFolder::read(
+        folder, opensAsCopy ? DrawingFolder::Recovery::ReadOnly : DrawingFolder::Recovery::Repair,
+        Screen::mainScale());
     loadWarnings << r.warnings;
     listRefused_ = !r.ok && QFileInfo::exists(folder + '/' + QLatin1String(DrawingFolder::kLayersFileName));
     if (!r.ok) {
@@ -228,6 +248,8 @@ bool WBDrawingViewController::saveDrawingToDirectorySaveFlatCopy(const QString& 
 void WBDrawingViewController::autoSaveCurrentDrawing() {
     // Encoded off the user-interface thread from a snapshot of this moment;
     // the write queue keeps it ahead of any later removal of the backup.
+    if (backupDirectory().isEmpty())
+        return;
     FolderWriteQueue::post(
         [folder = backupDirectory(), design = snapshotOfDrawing(), geometry = flattenGeometry()] {
             DrawingFolder::write(folder, design, flattenDrawing(design, geometry));
@@ -272,8 +294,13 @@ void WBDrawingViewController::deleteCurrentDrawing() {
 void WBDrawingViewController::deleteAutoSave() {
     // A queued auto-save must not bring the backup back after this.
     FolderWriteQueue::waitForAll();
-    DrawingFolder::removeFolder(backupDirectory());
-    DrawingFolder::removeFolder(DrawingFolder::bakTwin(backupDirectory()));
+    const QString backup = backupDirectory();
+    if (!backup.isEmpty()) {
+        DrawingFolder::removeFolder(backup);
+        DrawingFolder::removeFolder(DrawingFolder::bakTwin(backup));
+    }
+    if (!sharedBackup)
+        return;
     UserDefaults::standard().removeObjectForKey(DrawingFolder::kAutosaveNameKey);
     UserDefaults::standard().synchronize();
 }
@@ -284,6 +311,7 @@ void WBDrawingViewController::saveDrawingTapped() {
     // A fill still computing would be missing from the saved design.
     if (refuseWhileFilling())
         return;
+    commitTitleEditing();
     startSave([this](bool ok) {
         if (!ok) {
             // The canvas stays open with the user's work instead of reporting a save that did not happen.
@@ -356,6 +384,7 @@ bool WBDrawingViewController::saveBeforeClosing() {
     waitForRunningSave();
     if (isResizeModeOn())
         resizeTapped(); // the moved layer is written back (and recorded) before it is saved
+    commitTitleEditing();
     if (!saveCurrentDrawing()) {
         Dialogs::shared().alert(kSaveFailedTitle, kSaveFailedMessage, {kOk}, [](const QString&) {});
         return false;

@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kBusyIndicatorScale = 6.5;
 }
@@ -24,16 +26,23 @@ void WBDrawingViewController::deletePersistedUndoCopies() {
 }
 
 void WBDrawingViewController::addDrawingToUndoStack() {
-    showBusyIndicator();
     undoHistory.setDirectory(undoFilesDirectory());
     const int n = ++undoStackLocation;
     undoStackCount = n + 1;
-    // The step is what the canvas shows now, not whatever it shows by the
-    // time the write gets to it.
-    undoHistory.writeStep(n, snapshotOfDrawing(), [this] {
-        if (undoHistory.pendingWrites() == 0)
-            hideBusyIndicator();
-    });
+    // The step is what the canvas shows now, not whatever it shows by the time the write gets to
+    // it. The busy indicator covers the step's own write: not the auto-saves queued before it,
+    // which may take seconds while the canvas goes on taking strokes.
+    undoHistory.writeStep(
+        n, snapshotOfDrawing(),
+        [this] {
+            stepsBeingWritten_ = std::max(0, stepsBeingWritten_ - 1); // a step with no folder never began
+            if (stepsBeingWritten_ == 0)
+                hideBusyIndicator();
+        },
+        [this] {
+            ++stepsBeingWritten_;
+            showBusyIndicator();
+        });
     undoHistory.deleteStep(n + 1);
     Log::write(QString::asprintf("deleted undo step %d", n + 1));
     ++undoPushCount;

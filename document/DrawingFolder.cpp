@@ -172,6 +172,21 @@ QString directoryFor(const QString& name) {
     return drawingsDirectory() + '/' + name;
 }
 
+namespace {
+const QString kInstanceBackupPrefix = QString(kBackupName) + '-';
+}
+
+QString instanceBackupDirectory(const QString& name) {
+    return isDrawingFolderName(name) ? drawingsDirectory() + '/' + kInstanceBackupPrefix + name : QString();
+}
+
+QString instanceBackupTarget(const QString& folderName) {
+    if (!folderName.startsWith(kInstanceBackupPrefix))
+        return {};
+    const QString name = folderName.mid(kInstanceBackupPrefix.size());
+    return isDrawingFolderName(name) ? name : QString();
+}
+
 QString bakTwin(const QString& folder) {
     return folder.isEmpty() ? QString() : folder + "_bak";
 }
@@ -489,12 +504,11 @@ bool write(const QString& folder, const DrawingSnapshot& design, const Image& fl
     return true;
 }
 
-bool restoreAutoSave(const QString& name) {
+bool restoreAutoSave(const QString& name, const QString& backup) {
     if (name == QLatin1String(kBackupName))
         return false;
     const QString target = directoryFor(name);
-    const QString backup = backupDirectory();
-    if (target.isEmpty() || !exists(backup))
+    if (target.isEmpty() || backup.isEmpty() || !exists(backup))
         return false;
     recover(backup);
     if (!isComplete(backup)) {

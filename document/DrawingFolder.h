@@ -49,6 +49,12 @@ bool isDrawingFolderName(const QString& name);
 // "drawings"/<name> for a UUID-shaped name or "backup"; empty otherwise.
 QString directoryFor(const QString& name);
 QString bakTwin(const QString& folder); // "<folder>_bak"
+// The auto-save of a canvas in a second running instance, which leaves "backup" and
+// "autosaveNameString" to the first: "drawings"/"backup-<name>" for a design's UUID name (the
+// folder's name says which design it restores into); empty for any other name.
+QString instanceBackupDirectory(const QString& name);
+// The design name in such a folder's name ("backup-<name>"), or empty.
+QString instanceBackupTarget(const QString& folderName);
 QString undoDirectory(const QString& folder);
 QString layerImagePath(const QString& folder, const QString& layerID); // empty for an unsafe id
 
@@ -117,7 +123,7 @@ bool removeFolder(const QString& folder);
 // Moves the auto-save into place as "drawings"/<name> (the gallery's restore
 // at start). Only a complete backup replaces anything, and the replaced
 // folder stays recoverable until the move is done.
-bool restoreAutoSave(const QString& name);
+bool restoreAutoSave(const QString& name, const QString& backup = backupDirectory());
 
 // Called after every file-system step of a write (tests stop a write there to
 // check that an interrupted write always leaves a loadable design).

@@ -23,7 +23,8 @@ QString UndoHistory::stepDirectory(int step) const {
     return dir_.isEmpty() || step < 0 ? QString() : dir_ + '/' + QString::asprintf("%d", step);
 }
 
-void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void()> written) {
+void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void()> written,
+                            std::function<void()> started) {
     const QString folder = stepDirectory(step);
     ++pending_;
     std::weak_ptr<int> alive = alive_;
@@ -34,12 +35,18 @@ void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void
         if (written)
             written();
     };
+    auto begin = [alive, started = std::move(started)] {
+        if (alive.lock() && started)
+            started();
+    };
     if (folder.isEmpty()) {
         MainQueue::post(std::move(report));
         return;
     }
     lastJob_[step] = FolderWriteQueue::post([step, folder, design = std::move(design), reuse = reuse_,
-                                             unwritten = unwritten_, report = std::move(report)]() mutable {
+                                             unwritten = unwritten_, report = std::move(report),
+                                             begin = std::move(begin)]() mutable {
+        MainQueue::post(std::move(begin));
         QDir().mkpath(QFileInfo(folder).path());
         // Whatever the folder holds is another moment of the design (a branch undone and
         // replaced): it goes first, so a failed write leaves no folder rather than that one.

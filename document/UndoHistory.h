@@ -28,9 +28,11 @@ public:
     QString directory() const { return dir_; }
     QString stepDirectory(int step) const;
 
-    // Writes the design as the step's folder in the background; `written`
-    // then runs on the user-interface thread, unless this history is gone.
-    void writeStep(int step, DrawingSnapshot design, std::function<void()> written);
+    // Writes the design as the step's folder in the background; `started` runs on the
+    // user-interface thread once the write itself begins (after whatever was queued before it),
+    // `written` once it is done, unless this history is gone.
+    void writeStep(int step, DrawingSnapshot design, std::function<void()> written,
+                   std::function<void()> started = {});
     // Removes the step's folder once the writes queued before are done.
     void deleteStep(int step);
     // Removes the whole undo folder (after the queued writes).

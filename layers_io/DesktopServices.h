@@ -41,8 +41,11 @@ public:
     virtual void setClipboardImage(const QImage& image) = 0;
     // Where "Save to Camera Roll" writes: the user's Pictures folder.
     virtual QString picturesFolder() const = 0;
-    // The user's documents folder (exports, "myPDF.pdf").
+    // The user's documents folder (exports).
     virtual QString documentsFolder() const = 0;
+    // The program's own cache folder: working copies ("myPDF.pdf") and mail attachments, never
+    // among the person's own files. Empty when there is none.
+    virtual QString cacheFolder() const = 0;
 };
 
 // Records what was asked and answers from what the test set.
@@ -63,6 +66,7 @@ public:
     void setClipboardImage(const QImage& image) override { clipboard = image; }
     QString picturesFolder() const override { return pictures; }
     QString documentsFolder() const override { return documents; }
+    QString cacheFolder() const override { return cache; }
 
     // Answers.
     QString photoPath;    // empty = cancel
@@ -74,6 +78,7 @@ public:
     bool browserAvailable = true;
     QString pictures;
     QString documents;
+    QString cache;
     // Records.
     std::vector<QString> proposedPaths;
     std::vector<QByteArray> printed;

@@ -1,6 +1,7 @@
 #include "layers_io/ExportFiles.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtGui/QImageWriter>
@@ -63,6 +64,10 @@ QByteArray encode(const Image& image, const char* format) {
     return bytes;
 }
 } // namespace
+
+namespace {
+const QString kMailFolder = "mail";
+}
 
 namespace ExportFiles {
 
@@ -139,6 +144,23 @@ bool writeData(const QString& path, const QByteArray& data, QString* error) {
     if (data.isEmpty())
         return fail(error, kEncodeFailed);
     return writeThroughSaveFile(path, data, error);
+}
+
+QString mailAttachmentPath(const QString& cacheFolder, const QString& fileName, const QDateTime& now) {
+    if (cacheFolder.isEmpty())
+        return {};
+    const QDir mail(QDir(cacheFolder).filePath(kMailFolder));
+    const QDateTime stale = now.addDays(-kMailAttachmentDays);
+    for (const QFileInfo& share : mail.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (share.lastModified() < stale)
+            QDir(share.filePath()).removeRecursively();
+    const QString base = now.toUTC().toString("yyyyMMdd-HHmmss-zzz");
+    QString folder = mail.filePath(base);
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = mail.filePath(QString("%1-%2").arg(base).arg(n));
+    if (!QDir().mkpath(folder))
+        return {};
+    return QDir(folder).filePath(fileName);
 }
 
 } // namespace ExportFiles

@@ -2,6 +2,7 @@
 #include "platform/Image.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <vector>
@@ -43,5 +44,11 @@ PdfPage pageForImage(const Image& image, QSizeF pageSize);
 // The page as PDF bytes (vector page, pictures as images); empty on failure.
 QByteArray pdfData(const PdfPage& page, const QString& title);
 bool writeData(const QString& path, const QByteArray& data, QString* error);
+
+// Where a mail attachment named `fileName` is written for one share: a folder of its own under
+// "mail" in the cache folder, so a mail program that reads it later still finds it and no later
+// share replaces it. Folders of shares older than a day go first. Empty when it cannot be made.
+inline constexpr int kMailAttachmentDays = 1;
+QString mailAttachmentPath(const QString& cacheFolder, const QString& fileName, const QDateTime& now);
 
 } // namespace ExportFiles

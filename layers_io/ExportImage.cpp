@@ -41,6 +41,12 @@ CustomSize customExportSize(const UserDefaults& defaults) {
     return checkCustomSize(defaults.doubleForKey(kNewWidthKey), defaults.doubleForKey(kNewHeightKey));
 }
 
+void clearCustomExportSize(UserDefaults& defaults) {
+    defaults.setDouble(kNewWidthKey, 0.0);
+    defaults.setDouble(kNewHeightKey, 0.0);
+    defaults.synchronize();
+}
+
 QSize scaledPixelSize(QSize image, QSizeF target, bool keepAspect) {
     const QSizeF s = fitted(QSizeF(image), target, keepAspect);
     return QSize(int(std::ceil(s.width() - 1e-9)), int(std::ceil(s.height() - 1e-9)));

@@ -23,6 +23,8 @@ struct CustomSize {
 // "NewWidth" = 0 (or absent) means no custom size. Any other stored pair
 // must have both sides positive, finite and at most kMaxSide.
 CustomSize customExportSize(const UserDefaults& defaults);
+// Back to no custom size: a size chosen for one design does not reach the next one opened.
+void clearCustomExportSize(UserDefaults& defaults);
 CustomSize checkCustomSize(double width, double height);
 
 // The image drawn into a transparent W x H image at scale 1; with keepAspect

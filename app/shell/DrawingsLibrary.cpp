@@ -1,5 +1,6 @@
 #include "app/shell/DrawingsLibrary.h"
 
+#include "app/shell/DesignLock.h"
 #include "app/shell/DrawingsLock.h"
 #include "document/DrawingFolder.h"
 #include "platform/Log.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace DrawingsLibrary {
 namespace {
@@ -91,22 +93,11 @@ QString readTitle(const QString& folder) {
     return DrawingFolder::readTitle(folder, &warnings).value_or(QString());
 }
 
-RecoveryResult checkBackupSave() {
-    Log::write(QString("drawingsDirectory %1").arg(DrawingFolder::drawingsDirectory()));
+namespace {
+// Puts `backup` into place as "drawings"/<name>, unless it is incomplete or the design on disk is
+// newer: then it is kept aside.
+RecoveryResult restoreInto(const QString& backup, const QString& name) {
     RecoveryResult result;
-    const DrawingsLock::Hold hold;
-    if (!hold.acquired()) {
-        result.outcome = Recovery::Locked;
-        return result;
-    }
-    UserDefaults& store = UserDefaults::standard();
-    const QString name = store.stringForKey(DrawingFolder::kAutosaveNameKey);
-    const QString backup = DrawingFolder::backupDirectory();
-    if (name.isEmpty())
-        return result;
-    DrawingFolder::recover(backup); // an auto-save cut short by the crash
-    if (!QFileInfo(backup).isDir())
-        return result;
     const bool goodName = DrawingFolder::isDrawingFolderName(name);
     // The name is joined into a path only when it is a design folder's name.
     const QString target = goodName ? DrawingFolder::drawingsDirectory() + '/' + name : QString();
@@ -128,7 +119,7 @@ RecoveryResult checkBackupSave() {
         result.keptAt = keepAside(backup, "the design on disk is newer");
         return result;
     }
-    if (!DrawingFolder::restoreAutoSave(name)) {
+    if (!DrawingFolder::restoreAutoSave(name, backup)) {
         Log::write(QString("error could not move %1 to %2").arg(backup, target));
         result.outcome = Recovery::Failed;
         return result;
@@ -136,6 +127,114 @@ RecoveryResult checkBackupSave() {
     Log::write("error ");
     result.outcome = Recovery::Restored;
     result.restoredFolder = target;
+    return result;
+}
+RecoveryResult restoreInstanceBackup(const QString& name) {
+    const QString backup = DrawingFolder::instanceBackupDirectory(name);
+    if (backup.isEmpty())
+        return {};
+    DrawingFolder::recover(backup);
+    return QFileInfo(backup).isDir() ? restoreInto(backup, name) : RecoveryResult();
+}
+
+// The newest complete undo step of a design past step 0 (the design as it was opened), or empty.
+QString newestUndoStep(const QString& name) {
+    const QString undo = DrawingFolder::undoDirectory(DrawingFolder::directoryFor(name));
+    std::vector<int> steps;
+    for (const QString& entry : QDir(undo).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int n = entry.toInt(&number);
+        if (number && n > 0 && entry == QString::number(n))
+            steps.push_back(n);
+    }
+    std::sort(steps.rbegin(), steps.rend());
+    for (int n : steps)
+        if (const QString step = undo + '/' + QString::number(n); DrawingFolder::isComplete(step))
+            return step;
+    return {};
+}
+
+// The newest complete undo step of a design, put back by the backup's rules: every step is on
+// disk, so a crash loses nothing past the last stroke even without an auto-save.
+RecoveryResult recoverLastUndoStep(const QString& name) {
+    const QString newest = newestUndoStep(name);
+    const QString staged = DrawingFolder::instanceBackupDirectory(name);
+    if (newest.isEmpty() || staged.isEmpty() || QFileInfo::exists(staged))
+        return {};
+    // Out of the design's folder first: putting it back replaces that folder, "undo" with it.
+    if (!QDir().rename(newest, staged))
+        return {};
+    Log::write(QString("undo step %1 is offered back").arg(newest));
+    // Steps carry no flattened picture; the gallery's card shows the whole layer area.
+    const DrawingFolder::ReadResult step = DrawingFolder::read(staged, DrawingFolder::Recovery::ReadOnly);
+    if (!step.design.images.empty()) {
+        QSizeF area;
+        for (const Image& image : step.design.images)
+            if (!image.isNull())
+                area = area.expandedTo(QSizeF(image.pixelSize()));
+        const Image flat =
+            flattenDrawing(step.design, {area, 1.0, QRect(QPoint(0, 0), area.toSize())});
+        if (!flat.isNull())
+            DrawingFolder::writeImageAtomically(staged + '/' + DrawingFolder::kFlatFileName, flat, "jpeg");
+    }
+    return restoreInto(staged, name);
+}
+} // namespace
+
+namespace {
+// The outcome most worth telling of two: a backup kept aside, then one restored.
+void note(RecoveryResult& result, const RecoveryResult& r) {
+    const auto rank = [](const RecoveryResult& x) {
+        return !x.keptAt.isEmpty() ? 2 : x.outcome == Recovery::Restored ? 1 : 0;
+    };
+    if (result.outcome == Recovery::NothingToDo || rank(r) > rank(result))
+        result = r;
+}
+} // namespace
+
+RecoveryResult recoverDesign(const QString& name, bool leftOpen) {
+    RecoveryResult result = restoreInstanceBackup(name);
+    if (leftOpen)
+        note(result, recoverLastUndoStep(name));
+    return result;
+}
+
+RecoveryResult checkBackupSave() {
+    Log::write(QString("drawingsDirectory %1").arg(DrawingFolder::drawingsDirectory()));
+    RecoveryResult result;
+    const DrawingsLock::Hold hold;
+    if (!hold.acquired()) {
+        result.outcome = Recovery::Locked;
+        return result;
+    }
+    QStringList names = DesignLock::lockedNames(); // held now, or left by an instance that ended
+    const QStringList crashed = names;
+    const QString name = UserDefaults::standard().stringForKey(DrawingFolder::kAutosaveNameKey);
+    const QString backup = DrawingFolder::backupDirectory();
+    DrawingFolder::recover(backup); // an auto-save cut short by the crash
+    if (!name.isEmpty() && QFileInfo(backup).isDir()) {
+        // The auto-save and the undo steps are moments of the same session: the later one goes
+        // back (below, for a step); the earlier one holds nothing the later one lacks.
+        const QString step = crashed.contains(name) ? newestUndoStep(name) : QString();
+        if (!step.isEmpty() && listDate(step) > listDate(backup)) {
+            Log::write(QString("the auto-save is older than undo step %1; the step goes back").arg(step));
+            DrawingFolder::removeFolder(backup);
+        } else {
+            note(result, restoreInto(backup, name));
+        }
+    }
+    // Then every design a running instance does not have open: the backup a second instance kept
+    // of it, and, when an instance ended with it open, its newest undo step.
+    const QDir drawings(DrawingFolder::drawingsDirectory());
+    for (const QString& folder : drawings.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const QString n = DrawingFolder::instanceBackupTarget(folder); !n.isEmpty() && !names.contains(n))
+            names << n;
+    for (const QString& n : names) {
+        const DesignLock open(n);
+        if (!open.acquired())
+            continue; // its instance is still at work on it
+        note(result, recoverDesign(n, crashed.contains(n)));
+    }
     return result;
 }
 
@@ -167,7 +266,8 @@ CleanupResult cleanupOrphanedDrawings(const QSet<QString>& protectedNames, const
     for (const QString& name : dir.entryList(all)) {
         const QString path = dir.filePath(name);
         if (name == QLatin1String(DrawingFolder::kBackupName) || name.endsWith(kBakSuffix) ||
-            isKeptBackupName(name) || protectedNames.contains(name))
+            isKeptBackupName(name) || !DrawingFolder::instanceBackupTarget(name).isEmpty() ||
+            protectedNames.contains(name))
             continue;
         if (QFileInfo(path).isDir() && hasLayerList(path))
             continue;

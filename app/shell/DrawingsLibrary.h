@@ -37,7 +37,14 @@ struct RecoveryResult {
 // Moves the auto-save backup into place under the name stored as
 // "autosaveNameString", unless that would overwrite a newer design or the
 // backup is incomplete; such a backup is kept aside under a new name.
+// Then each design that no running instance has open is put back by the same rules from the
+// backup a second instance kept of it ("backup-<name>", see DrawingFolder) and, when an instance
+// ended with it open (its lock file is left, see DesignLock), from its newest complete undo step:
+// every step is on disk, so a crash loses nothing past the last stroke even without an auto-save.
 RecoveryResult checkBackupSave();
+// The same for one design, whose DesignLock the caller holds; `leftOpen`: its lock file was left
+// by an instance that ended with it open.
+RecoveryResult recoverDesign(const QString& name, bool leftOpen);
 
 // Backups kept aside are named "backup-kept-<time>"; they are neither listed
 // nor cleaned up.
@@ -53,7 +60,7 @@ struct CleanupResult {
     bool locked = false;   // another instance holds the drawings folder: nothing done
 };
 // Removes the entries of the drawings folder that hold no "layers.txt", except
-// "backup", every "…_bak" twin, backups kept aside, the names in `protectedNames`
+// "backup" and the backups of second instances, every "…_bak" twin, backups kept aside, the names in `protectedNames`
 // (the design open on the canvas) and folders written in the last
 // kBusyWriteSeconds. A design left by a crash mid-save with a complete "_bak"
 // twin is recovered first, as opening it would.

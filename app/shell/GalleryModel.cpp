@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
+#include <utility>
 
 namespace {
 // The canvas's open design as the background clean-up sees it.
@@ -48,12 +49,21 @@ void GalleryModel::viewDidLoad() {
                 backupChecked(result);
             if (listingWanted_)
                 populateDrawings();
+            for (auto& work : std::exchange(afterRecovery_, {}))
+                work();
         });
     });
     Scheduler::shared().after(kCleanupDelaySeconds, [this, alive] {
         if (!alive.expired())
             cleanupOrphanedDrawings();
     });
+}
+
+void GalleryModel::afterRecovery(std::function<void()> work) {
+    if (recoveryFinished_)
+        work();
+    else
+        afterRecovery_.push_back(std::move(work));
 }
 
 void GalleryModel::cleanupOrphanedDrawings() {
@@ -117,6 +127,33 @@ int GalleryModel::itemForDrawingID(const QString& id) const {
     return -1;
 }
 
+GalleryModel::CanvasAccess GalleryModel::canvasOpening(const QString& drawingID) {
+    CanvasAccess access;
+    const bool wasHeld = holdsDrawingsLock();
+    if (!canvasHold_ || !canvasHold_->acquired())
+        canvasHold_ = std::make_unique<DrawingsLock::Hold>();
+    access.sharedBackup = holdsDrawingsLock();
+    // Taken over from an instance that is gone: its backup is put back before this canvas writes
+    // its own there.
+    if (access.sharedBackup && !wasHeld && recoveryFinished_)
+        report(DrawingsLibrary::checkBackupSave());
+    if (!DrawingFolder::isDrawingFolderName(drawingID))
+        return access; // a new design, or a name the canvas refuses itself
+    const bool leftOpen = DesignLock::lockedNames().contains(drawingID);
+    designLock_ = std::make_unique<DesignLock>(drawingID);
+    access.asCopy = !designLock_->acquired();
+    if (access.asCopy)
+        designLock_.reset();
+    else
+        report(DrawingsLibrary::recoverDesign(drawingID, leftOpen));
+    return access;
+}
+
+void GalleryModel::report(const DrawingsLibrary::RecoveryResult& result) {
+    if (result.outcome != DrawingsLibrary::Recovery::NothingToDo && backupChecked)
+        backupChecked(result);
+}
+
 void GalleryModel::canvasOpened(const QString& drawingID) {
     openDrawingID_ = drawingID;
     {
@@ -125,6 +162,9 @@ void GalleryModel::canvasOpened(const QString& drawingID) {
     }
     if (!canvasHold_)
         canvasHold_ = std::make_unique<DrawingsLock::Hold>();
+    // A new design, or a copy, has a name of its own, which nobody else can have open yet.
+    if (!designLock_ || designLock_->drawingID() != drawingID)
+        designLock_ = std::make_unique<DesignLock>(drawingID);
 }
 
 void GalleryModel::canvasClosed() {
@@ -133,5 +173,6 @@ void GalleryModel::canvasClosed() {
         QMutexLocker lock(&g_openMutex);
         g_openName.clear();
     }
+    designLock_.reset();
     canvasHold_.reset();
 }

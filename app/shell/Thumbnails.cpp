@@ -20,8 +20,8 @@ bool endsWhole(const QByteArray& bytes) {
 }
 } // namespace
 
-QImage decode(const QString& path, int width) {
-    if (width <= 0)
+QImage decode(const QString& path, QSize box) {
+    if (box.isEmpty())
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
@@ -37,8 +37,8 @@ QImage decode(const QString& path, int width) {
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide ||
         qint64(size.width()) * size.height() > kMaxPixels)
         return {};
-    const int height = std::max(1, int(std::lround(double(width) * size.height() / size.width())));
-    reader.setScaledSize(QSize(width, height));
+    const QSize fitted = size.scaled(box, Qt::KeepAspectRatio);
+    reader.setScaledSize(QSize(std::max(1, fitted.width()), std::max(1, fitted.height())));
     QImage image;
     if (!reader.read(&image))
         return {};

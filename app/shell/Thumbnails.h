@@ -11,6 +11,7 @@ inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxPixels = 100'000'000;
 inline constexpr int kMaxSide = 16384;
 
-// The picture at `width` pixels wide, its aspect kept.
-QImage decode(const QString& path, int width);
+// The picture fitted inside `box` (the square a card shows it in), its aspect kept: a very tall
+// or very wide picture gives a small thumbnail, never one wider or taller than the card.
+QImage decode(const QString& path, QSize box);
 } // namespace Thumbnails

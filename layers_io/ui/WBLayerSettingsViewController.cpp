@@ -76,8 +76,11 @@ void WBLayerSettingsViewController::viewWillAppear() {
 }
 
 void WBLayerSettingsViewController::viewWillDisappear() {
-    if (layer && loaded_)
-        layer->layerName = layerNameField_->text();
+    if (!layer || !loaded_ || layer->layerName == layerNameField_->text())
+        return;
+    layer->layerName = layerNameField_->text();
+    if (delegate)
+        delegate->viewControllerDidRenameLayer(this);
 }
 
 void WBLayerSettingsViewController::visibleSwitchChanged(bool on) {

@@ -18,11 +18,14 @@ public:
                                                         bool visible) = 0;
     virtual void viewControllerDidChangeLayerTransparency(WBLayerSettingsViewController* panel,
                                                           unsigned transparency) = 0;
+    // The panel wrote a new name into its layer as it closed.
+    virtual void viewControllerDidRenameLayer(WBLayerSettingsViewController*) {}
 };
 
 // One layer's name, visibility and transparency. Visibility and transparency
 // are reported as they change; the name is written into the layer record
-// when the panel goes.
+// when the panel goes, and reported then when it changed (a rename is unsaved
+// work like any other).
 class WBLayerSettingsViewController : public PanelScreen {
 public:
     explicit WBLayerSettingsViewController(QWidget* parent = nullptr);

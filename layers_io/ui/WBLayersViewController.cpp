@@ -104,6 +104,8 @@ void WBLayersViewController::addTapped() {
     layers->insert(layers->begin(), layer);
     if (delegate)
         delegate->viewControllerDidAddLayer(this, layer);
+    // The canvas makes the new layer the one strokes land on; the list highlights that same layer.
+    activeLayerIndex_ = 0;
     reloadData();
 }
 
@@ -154,10 +156,15 @@ void WBLayersViewController::moveRow(std::size_t from, std::size_t to) {
     if (!layers || from >= layers->size() || to >= layers->size() || from == to)
         return;
     const auto layer = (*layers)[from];
+    const auto active = activeLayerIndex_ < layers->size() ? (*layers)[activeLayerIndex_] : nullptr;
     layers->erase(layers->begin() + std::ptrdiff_t(from));
     layers->insert(layers->begin() + std::ptrdiff_t(to), layer);
     if (delegate)
         delegate->viewControllerDidMoveLayerToIndex(this, layer, to);
+    // The active layer stays the same layer wherever it now sits, as on the canvas: the highlight
+    // follows it instead of staying on the row it left.
+    if (const auto it = std::find(layers->begin(), layers->end(), active); it != layers->end())
+        activeLayerIndex_ = std::size_t(it - layers->begin());
     reloadData();
 }
 
@@ -203,6 +210,11 @@ void WBLayersViewController::viewControllerDidChangeLayerTransparency(WBLayerSet
     panel->layer->transparency = int(transparency);
     if (delegate)
         delegate->viewControllerDidChangeLayerTransparency(this, panel->layer);
+}
+
+void WBLayersViewController::viewControllerDidRenameLayer(WBLayerSettingsViewController* panel) {
+    if (panel && panel->layer && delegate)
+        delegate->viewControllerDidRenameLayer(this, panel->layer);
 }
 
 void WBLayersViewController::viewWillAppear() {

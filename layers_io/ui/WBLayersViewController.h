@@ -62,6 +62,7 @@ public:
     void viewControllerDidChangeLayerVisibility(WBLayerSettingsViewController* panel, bool visible) override;
     void viewControllerDidChangeLayerTransparency(WBLayerSettingsViewController* panel,
                                                   unsigned transparency) override;
+    void viewControllerDidRenameLayer(WBLayerSettingsViewController* panel) override;
 
     void viewWillAppear() override;
     QSizeF preferredContentSize() const override { return {340, 520}; }

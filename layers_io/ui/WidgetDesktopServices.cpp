@@ -88,6 +88,11 @@ void WidgetDesktopServices::printImage(const QByteArray& pngData, const QString&
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setDocName(jobName);
     printer->setDuplex(QPrinter::DuplexLongSide);
+    if (!canPrint()) {
+        // No printer: the dialog opens on its PDF file, in the documents folder.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir(documentsFolder()).filePath(jobName));
+    }
     auto* dialog = new QPrintDialog(printer, window());
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -144,4 +149,8 @@ QString WidgetDesktopServices::picturesFolder() const {
 QString WidgetDesktopServices::documentsFolder() const {
     const QString p = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return p.isEmpty() ? QDir::homePath() : p;
+}
+
+QString WidgetDesktopServices::cacheFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }

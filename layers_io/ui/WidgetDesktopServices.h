@@ -25,6 +25,7 @@ public:
     void setClipboardImage(const QImage& image) override;
     QString picturesFolder() const override;
     QString documentsFolder() const override;
+    QString cacheFolder() const override;
 
 private:
     QWidget* window() const;

@@ -108,7 +108,7 @@ TEST(Thumbnails, DamagedTruncatedOrHugeFilesGiveNoImage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(r.bytes);
         f.close();
-        const QImage thumb = Thumbnails::decode(path, 100);
+        const QImage thumb = Thumbnails::decode(path, QSize(100, 100));
         EXPECT_EQ(!thumb.isNull(), r.decodes) << r.name;
         if (r.decodes) {
             EXPECT_EQ(thumb.size(), QSize(100, 50)) << r.name; // scaled while decoding, aspect kept

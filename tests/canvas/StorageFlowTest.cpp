@@ -121,16 +121,27 @@ TEST(StorageFlow, ADamagedDesignOpensWithWarningsAndIsNotOverwritten) {
     EXPECT_EQ(fileBytes(folder() + "/layers.txt"), list);
 }
 
+// Only UUID-shaped names open as designs. "backup" is a folder of the drawings folder too, but
+// opened as a design its save would move the backup aside and delete it.
 TEST(StorageFlow, AnUnusableDrawingIdOpensANewDesign) {
-    TestEnv env;
-    ScriptedDialogs& dialogs = scriptedDialogs();
-    auto c = openCanvas("../../escape");
-    EXPECT_TRUE(Uuid::isUuidString(c->drawingID));
-    EXPECT_TRUE(c->isNewDrawing);
-    EXPECT_EQ(c->layers.size(), 1u);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    MainQueue::drain();
-    EXPECT_EQ(entries(DrawingFolder::drawingsDirectory()), QStringList({c->drawingID}));
+    for (const QString id : {"../../escape", "backup"}) {
+        SCOPED_TRACE(id.toStdString());
+        TestEnv env;
+        ScriptedDialogs& dialogs = scriptedDialogs();
+        ASSERT_TRUE(DrawingFolder::write(DrawingFolder::backupDirectory(), designA(), Image()));
+        auto c = openCanvas(id);
+        EXPECT_TRUE(Uuid::isUuidString(c->drawingID));
+        EXPECT_TRUE(c->isNewDrawing);
+        EXPECT_EQ(c->layers.size(), 1u);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(c->saveCurrentDrawing());
+        MainQueue::drain();
+        QStringList expected{c->drawingID, DrawingFolder::kBackupName};
+        expected.sort();
+        EXPECT_EQ(entries(DrawingFolder::drawingsDirectory()), expected);
+        const DrawingFolder::ReadResult backup = DrawingFolder::read(DrawingFolder::backupDirectory());
+        EXPECT_TRUE(sameDesign(backup.design, designA())) << "the backup is left as it was";
+    }
 }
 
 TEST(StorageFlow, SavingWritesTheDesignReportsAndTearsDownLater) {

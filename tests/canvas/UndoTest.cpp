@@ -3,6 +3,11 @@
 #include "platform/Queues.h"
 #include "tests/canvas/StorageFixtures.h"
 
+#include "document/FolderWriteQueue.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSemaphore>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -159,18 +164,44 @@ TEST(Undo, AStepThatCannotBeReadIsSkipped) {
     }
 }
 
-TEST(Undo, TheBusyIndicatorCoversPendingWrites) {
+// The busy indicator covers a step's own write, from its start to its end: not the time the step
+// waits behind other folder writes (an auto-save of a large design takes seconds, and the canvas
+// takes strokes meanwhile).
+TEST(Undo, TheBusyIndicatorCoversTheStepsOwnWrite) {
     TestEnv env;
     auto canvas = openDesign(false);
     MainQueue::drain();
-    EXPECT_EQ(canvas->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag), nullptr);
-    play(*canvas, "SS");
-    View* indicator = canvas->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag);
-    ASSERT_NE(indicator, nullptr);
-    EXPECT_EQ(indicator->center(), canvas->screenView->bounds().center());
-    EXPECT_EQ(indicator->transform(), QTransform::fromScale(6.5, 6.5));
+    const auto indicator = [&] { return canvas->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag); };
+    EXPECT_EQ(indicator(), nullptr);
+    QSemaphore earlierRuns, earlierMayEnd, stepRuns, stepMayEnd;
+    FolderWriteQueue::post([&] {
+        earlierRuns.release();
+        earlierMayEnd.acquire();
+    });
+    std::atomic<bool> held{false};
+    DrawingFolder::setFileOperationHook([&](const QString&) {
+        if (!held.exchange(true)) {
+            stepRuns.release();
+            stepMayEnd.acquire();
+        }
+    });
+    play(*canvas, "S");
+    ASSERT_TRUE(earlierRuns.tryAcquire(1, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(indicator(), nullptr) << "nothing to show while the step waits its turn";
+    earlierMayEnd.release();
+    ASSERT_TRUE(stepRuns.tryAcquire(1, 10000));
+    for (int i = 0; i < 20 && !indicator(); ++i)
+        QCoreApplication::processEvents();
+    View* shown = indicator();
+    ASSERT_NE(shown, nullptr) << "shown while the step is written";
+    EXPECT_EQ(shown->center(), canvas->screenView->bounds().center());
+    EXPECT_EQ(shown->transform(), QTransform::fromScale(6.5, 6.5));
+    stepMayEnd.release();
+    FolderWriteQueue::waitForAll();
+    DrawingFolder::setFileOperationHook({});
     MainQueue::drain();
-    EXPECT_EQ(canvas->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag), nullptr);
+    EXPECT_EQ(indicator(), nullptr) << "gone with the write";
 }
 
 TEST(Undo, ResizeModeHoldsUndoAndRedo) {

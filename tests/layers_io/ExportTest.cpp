@@ -16,8 +16,15 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <utime.h>
 
 namespace {
+
+void setModifiedDaysAgo(const QString& path, int days) {
+    struct utimbuf times;
+    times.actime = times.modtime = time_t(QDateTime::currentDateTime().addDays(-days).toSecsSinceEpoch());
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
 
 // A design of two layers on the tablet layout: a red square on the bottom
 // layer and a half-transparent blue bar on the top one, both inside the
@@ -205,7 +212,10 @@ TEST(Export, PdfPageShowsTheDesign) {
     EXPECT_EQ(eh.lastAlertTitle(), "Export");
     EXPECT_TRUE(
         logged.contains("documentDirectoryFileName: " + QDir(eh.services->documents).filePath("data.pdf")));
-    EXPECT_TRUE(QFile::exists(QDir(eh.services->documents).filePath("myPDF.pdf")));
+    // The working copy is the program's own, in its cache folder: a person's own "myPDF.pdf" in
+    // their documents folder is never touched.
+    EXPECT_TRUE(QFile::exists(QDir(eh.services->cache).filePath("myPDF.pdf")));
+    EXPECT_FALSE(QFile::exists(QDir(eh.services->documents).filePath("myPDF.pdf")));
     EXPECT_FALSE(QFile::exists(QDir(eh.services->documents).filePath("data.pdf")));
 
     QProcess p;
@@ -248,12 +258,19 @@ TEST(Export, PrintSendsTheDesignAsPng) {
     EXPECT_EQ(eh.services->printJobs[0], "name.pdf");
     EXPECT_EQ(QImage::fromData(eh.services->printed[0], "png").size(), QSize(1024, 680));
 
+    // No printer: the person is told, and offered the print dialog's PDF file instead.
     eh.services->printerAvailable = false;
-    LogCapture logged;
-    eh.canvas().airPrint();
-    MainQueue::drain();
-    EXPECT_TRUE(logged.contains("error printing"));
-    EXPECT_EQ(eh.services->printed.size(), 1u);
+    for (const QString answer : {"Cancel", "Print to PDF…"}) {
+        LogCapture logged;
+        eh.canvas().airPrint();
+        MainQueue::drain();
+        EXPECT_TRUE(logged.contains("error printing"));
+        EXPECT_EQ(eh.lastAlertTitle(), "No printer is set up");
+        EXPECT_EQ(eh.lastButtons(), QStringList({"Print to PDF…", "Cancel"}));
+        eh.answer(answer);
+    }
+    ASSERT_EQ(eh.services->printed.size(), 2u) << "only the PDF answer prints";
+    EXPECT_EQ(QImage::fromData(eh.services->printed[1], "png").size(), QSize(1024, 680));
 }
 
 // The share menu: mail attaches "Drawing.png" at the design's own size, the
@@ -272,9 +289,26 @@ TEST(Share, MenuEntries) {
                                                  "Save to Camera Roll", "Copy to Clipboard", "Cancel"}));
         eh.answer(button);
     };
+    // The attachment outlasts the program: in the cache folder, a folder per share, so a mail
+    // program that reads it later finds it, and a later share does not replace it. Shares older
+    // than a day are cleaned up.
+    const QString mail = eh.services->cache + "/mail";
+    const QString old = mail + "/20200101-000000-000";
+    ASSERT_TRUE(QDir().mkpath(old));
+    setModifiedDaysAgo(old, 2);
+    const QString recent = mail + "/recent";
+    ASSERT_TRUE(QDir().mkpath(recent));
     share("Send with Mail");
-    ASSERT_EQ(eh.services->mailAttachments.size(), 1u);
-    EXPECT_EQ(QFileInfo(eh.services->mailAttachments[0]).fileName(), "Drawing.png");
+    share("Send with Mail");
+    ASSERT_EQ(eh.services->mailAttachments.size(), 2u);
+    for (const QString& path : eh.services->mailAttachments) {
+        EXPECT_EQ(QFileInfo(path).fileName(), "Drawing.png");
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(QFileInfo(path).path()).path()), QDir::cleanPath(mail));
+        EXPECT_TRUE(QFile::exists(path)) << "still there for the mail program";
+    }
+    EXPECT_NE(eh.services->mailAttachments[0], eh.services->mailAttachments[1]);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(recent));
     EXPECT_EQ(QImage::fromData(eh.services->mailAttachmentBytes[0], "png").size(), QSize(1024, 680));
 
     share("Share with Twitter");

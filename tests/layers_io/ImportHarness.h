@@ -33,6 +33,7 @@ struct ImportHarness {
         h->canvas->onHideProgressHud = [] { Dialogs::shared().hideHud(); };
         services->documents = h->env.documents();
         services->pictures = h->env.documents() + "/../Pictures";
+        services->cache = h->env.documents() + "/../cache";
     }
     ~ImportHarness() {
         h.reset();

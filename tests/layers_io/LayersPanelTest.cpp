@@ -34,6 +34,9 @@ struct Recorder : WBLayersViewControllerDelegate {
     void viewControllerDidChangeLayerTransparency(WBLayersViewController*, const Layer& l) override {
         log << QString("transparency %1 %2").arg(l->layerName).arg(l->transparency);
     }
+    void viewControllerDidRenameLayer(WBLayersViewController*, const Layer& l) override {
+        log << "rename " + l->layerName;
+    }
 };
 
 WBDrawingLayerList layersNamed(const QStringList& names) {
@@ -88,9 +91,12 @@ TEST(LayersPanel, EditsTheSharedListAndReportsAsTheCanvasExpects) {
         {"delete above the active row", 1, Op::Delete, 0, 0, {"B", "C"}, 0, {"delete A", "activate B"}},
         {"delete above the active last row", 2, Op::Delete, 0, 0, {"B", "C"}, 1, {"delete A", "activate C"}},
         {"delete the active last row", 2, Op::Delete, 2, 0, {"A", "B"}, 1, {"delete C", "activate B"}},
-        {"move the top layer down", 0, Op::Move, 0, 2, {"B", "C", "A"}, 0, {"move A 2"}},
-        {"move a layer up", 2, Op::Move, 2, 0, {"C", "A", "B"}, 2, {"move C 0"}},
-        {"add", 1, Op::Add, 0, 0, {"", "A", "B", "C"}, 1, {"add"}},
+        // The active layer stays the same layer wherever it moves, as on the canvas; a layer
+        // added from the list becomes the active one, as on the canvas.
+        {"move the top layer down", 0, Op::Move, 0, 2, {"B", "C", "A"}, 2, {"move A 2"}},
+        {"move a layer up", 2, Op::Move, 2, 0, {"C", "A", "B"}, 0, {"move C 0"}},
+        {"move another layer past the active one", 1, Op::Move, 0, 2, {"B", "C", "A"}, 0, {"move A 2"}},
+        {"add", 1, Op::Add, 0, 0, {"", "A", "B", "C"}, 0, {"add"}},
     };
     for (const auto& c : cases) {
         Panel p({"A", "B", "C"}, c.active);
@@ -196,7 +202,8 @@ TEST(LayerSettingsPanel, ReportsAtOnceAndRenamesOnClose) {
         p.nav.popViewController();
         p.nav.show(); // the rows need their width to elide
         QCoreApplication::processEvents();
-        EXPECT_EQ(p.list[1]->layerName, r.stored) << "no message for a rename";
+        EXPECT_EQ(p.list[1]->layerName, r.stored);
+        EXPECT_EQ(p.canvas.log.last(), "rename " + r.stored) << "a rename is a change the canvas hears of";
         const QString shown = p.panel->rowWidget(1)->shownName();
         if (r.typed.isEmpty()) {
             EXPECT_EQ(shown, "Untitled layer");
@@ -206,7 +213,11 @@ TEST(LayerSettingsPanel, ReportsAtOnceAndRenamesOnClose) {
             EXPECT_EQ(shown, r.typed);
         }
     }
-    EXPECT_FALSE(p.canvas.log.join(",").contains("rename"));
+    // Closing without a change of name reports nothing.
+    const qsizetype before = p.canvas.log.size();
+    p.panel->accessoryButtonTappedForRow(1);
+    p.nav.popViewController();
+    EXPECT_EQ(p.canvas.log.size(), before);
 }
 
 TEST(LayerThumbnail, SmallLayersAtOnceLargeOnesInTheBackground) {
