@@ -11,7 +11,7 @@ packages=(
   poppler-utils
   libgeonames-dev libnetcdf-dev gmt-dcw gmt-gshhg-low
   qt6-multimedia-dev ffmpeg
-  python3 python3-dogtail python3-pyatspi at-spi2-core dbus dbus-bin xdotool
+  python3 python3-pyatspi at-spi2-core dbus dbus-bin xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -69,7 +69,7 @@ def run(j):
 
         j.step("the gallery shows the design's picture (round %d)" % round)
         gallery.wait_says("Edited")
-        app.wait(lambda: near(gallery.colour(), fill, 40),
+        app.wait(lambda: any(near(gallery.colour(0.5, fy), fill, 40) for fy in (0.3, 0.4, 0.5, 0.6)),
                  "the design's picture in the middle of the gallery (the fill's colour %r)" % (fill,))
 
         j.step("reopen the design (round %d)" % round)

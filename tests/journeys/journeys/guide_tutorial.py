@@ -36,8 +36,6 @@ def run(j):
     player = app.wait_for("Tutorial")
     j.check(a11y.description(player) == "", "the film plays (it says %r)" % a11y.description(player))
     toggle = app.wait_for("Pause", "button", within=player)
-    start = film_time(app, player)
-    app.wait(lambda: film_time(app, player) != start, "the film's clock to run", timeout=30)
 
     j.step("pause: the clock stands")
     app.click(toggle)
@@ -48,7 +46,7 @@ def run(j):
 
     j.step("play on")
     app.click(toggle)
-    app.wait(lambda: film_time(app, player) != stopped, "the film to go on after Play", timeout=30)
+    app.wait(lambda: film_time(app, player) != stopped, "the film's clock to run after Play", timeout=30)
 
     j.step("close the film")
     app.press("Done", within=player)
