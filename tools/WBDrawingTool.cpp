@@ -1,67 +1,11 @@
 #include "tools/WBDrawingTool.h"
 
 #include "platform/Screen.h"
+#include "tools/BlankImagePool.h"
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainter>
-#include <algorithm>
 #include <cstring>
-#include <mutex>
-
-namespace {
-// Blank layer-sized images for the scratch drawing and its snapshot, kept
-// between strokes. A fresh image costs a page fault for every page a stroke
-// touches, which grows with the layer; a kept one is cleared where the
-// stroke drew and handed out again, already in memory.
-class BlankImagePool {
-public:
-    static BlankImagePool& shared() {
-        static BlankImagePool pool;
-        return pool;
-    }
-
-    // A transparent image of the pixel size for `points` at `scale`.
-    Image take(QSizeF points, double scale) {
-        const QSize pixels = pixelSizeFor(points, scale);
-        {
-            std::lock_guard lock(mutex_);
-            for (auto it = kept_.begin(); it != kept_.end(); ++it)
-                if (it->pixelSize() == pixels && it->scale() == scale) {
-                    Image image = std::move(*it);
-                    kept_.erase(it);
-                    return image;
-                }
-        }
-        return Image::blank(points, scale);
-    }
-
-    // Takes back an image that is transparent outside `drawn` (pixels), unless
-    // someone else still shares its pixels.
-    void giveBack(Image image, const std::vector<QRect>& drawn) {
-        if (image.isNull() || !image.qimage().isDetached())
-            return;
-        QImage& q = image.qimage();
-        const QRect all(QPoint(0, 0), q.size());
-        for (const QRect& area : drawn) {
-            const QRect r = area.intersected(all);
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memset(q.scanLine(y) + size_t(r.left()) * 4, 0, size_t(r.width()) * 4);
-        }
-        std::lock_guard lock(mutex_);
-        // A scratch and a snapshot per size in use; images of another size go first.
-        auto sameSize = [&](const Image& kept) { return kept.pixelSize() == image.pixelSize(); };
-        if (!std::all_of(kept_.begin(), kept_.end(), sameSize))
-            kept_.clear();
-        if (kept_.size() < kKept)
-            kept_.push_back(std::move(image));
-    }
-
-private:
-    static constexpr size_t kKept = 2;
-    std::mutex mutex_;
-    std::vector<Image> kept_;
-};
-} // namespace
 
 WBDrawingTool::WBDrawingTool(Completion c) : completion(std::move(c)) {}
 
@@ -222,17 +166,26 @@ void WBDrawingTool::drawIntoDrawingImage(const QRectF& area, const std::function
         }
     }
     snapshotIsWorking_ = false; // the first write detaches from the snapshot
+    // Everything after this (putting the snapshot back, the pooled images, the merge, undo) counts on
+    // nothing being painted outside the declared area, so the painting is held to it, on whole pixels.
+    const QRect pixels = pixelRectFor(area, work);
+    if (pixels.isEmpty()) {
+        if (everythingChanged)
+            drawingImageView->imageChanged();
+        return;
+    }
+    const QRectF clipped(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale);
     {
         QPainter p(&work.qimage());
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(clipped);
         setupImageContextForDrawing(p);
         draw(p);
     }
-    const QRectF clipped = area.intersected(drawingImageView->bounds());
     changedSinceRestore_ = changedSinceRestore_.united(clipped);
     strokeArea_ = strokeArea_.united(clipped);
-    markTilesDrawn(pixelRectFor(clipped, work), work.pixelSize());
+    markTilesDrawn(pixels, work.pixelSize());
     if (everythingChanged)
         drawingImageView->imageChanged();
     else
@@ -301,7 +254,10 @@ void WBDrawingTool::setupImageContextForDrawing(QPainter& painter) {
     QPen pen(settings ? settings->primaryColor.toQColor() : QColor(Qt::black));
     pen.setWidthF(settings ? double(settings->lineWidth) : 1.0);
     pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    // Sharp corners up to the usual limit of 10, and a bevel beyond it: a path that turns back on itself
+    // (a flat rectangle, a finger going back over its track) ends flat instead of a long spike.
+    pen.setJoinStyle(Qt::SvgMiterJoin);
+    pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(settings ? settings->secondaryColor.toQColor() : QColor(Qt::black));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -49,6 +49,8 @@ public:
     virtual void compositeDrawingImageView();
 
     bool isInStroke() const { return inStroke_; }
+    // The area of the layer the current or last stroke may change (points); the tool paints nowhere else.
+    QRectF strokeArea() const { return strokeArea_; }
 
     Image drawingSnapshot;
     std::shared_ptr<ImageView> drawingImageView;
@@ -67,17 +69,15 @@ protected:
     // drawing image is still to be made (the tool then redraws everything after restoreSnapshot).
     QRectF restoreSnapshotWithin(const QRectF& area);
     // Opens a painter on the drawing image (made at the screen's scale and
-    // the view's size if it has none), configured by
-    // setupImageContextForDrawing, runs draw, and records `area` (points;
-    // everything draw may touch) as changed.
+    // the view's size if it has none), clipped to `area` (points, rounded out
+    // to whole pixels) and configured by setupImageContextForDrawing, runs
+    // draw, and records the area as changed.
     void drawIntoDrawingImage(const QRectF& area, const std::function<void(QPainter&)>& draw);
     // The drawing image as it is now becomes the snapshot.
     void takeSnapshotOfDrawingImage();
     // Marks the whole drawing image as differing from the snapshot (after a
     // subclass replaced it wholesale).
     void markAllChanged();
-    // The area of the layer a stroke may change, for the composite and undo.
-    QRectF strokeArea() const { return strokeArea_; }
     // Ends the stroke without a composite (used by tools that finish later).
     void finishStroke() { inStroke_ = false; }
     // Calls the completion block if there is one.

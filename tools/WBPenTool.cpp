@@ -40,10 +40,7 @@ void WBPenTool::moveStep(const Touch& touch) {
         drawCurveForPath();
     } else {
         const QPainterPath near = curvesReaching(restored);
-        drawIntoDrawingImage(restored, [&near, restored](QPainter& p) {
-            p.setClipRect(restored);
-            p.strokePath(near, p.pen());
-        });
+        drawIntoDrawingImage(restored, [&near](QPainter& p) { p.strokePath(near, p.pen()); });
     }
     if (pathDistance > kBakeDistance) {
         takeSnapshotOfDrawingImage();
@@ -78,11 +75,37 @@ void WBPenTool::addTouchToPath(const Touch& touch) {
         const QPointF end = mid1 + QPointF(kDotLength, 0);
         path.lineTo(end); // the stroker drops zero-length curves; a tap must show a dot
         lastCurve_ = QRectF(mid1, end).normalized();
+    } else if (const std::optional<QPointF> turn = turnOfStraightCurve(mid1, previousPoint1, mid2)) {
+        // A curve whose three points lie on one line is a straight track, out and maybe back. Qt's curve
+        // stroker draws one that folds back as a spike behind its start and loses its cap, so it goes
+        // in as the lines it is; the reversal then bevels like any other.
+        if (*turn != mid1 && *turn != mid2)
+            path.lineTo(*turn);
+        path.lineTo(mid2);
+        lastCurve_ = QPolygonF({mid1, previousPoint1, mid2}).boundingRect();
     } else {
         path.quadTo(previousPoint1, mid2);
         lastCurve_ = QPolygonF({mid1, previousPoint1, mid2}).boundingRect();
     }
     pathDistance += float(std::hypot(c.x() - lastPoint.x(), c.y() - lastPoint.y()));
+}
+
+std::optional<QPointF> WBPenTool::turnOfStraightCurve(QPointF from, QPointF control, QPointF to) {
+    const QPointF a = control - from, b = to - from;
+    const double cross = a.x() * b.y() - a.y() * b.x();
+    const double scale = QPointF::dotProduct(a, a) + QPointF::dotProduct(b, b);
+    if (std::abs(cross) > 1e-9 * scale)
+        return std::nullopt;
+    // Along the line the curve runs from `from` to `to`, turning where its speed is zero, if it does
+    // so before its end.
+    const QPointF d = from - 2 * control + to;
+    const double dd = QPointF::dotProduct(d, d);
+    if (dd == 0)
+        return to;
+    const double t = QPointF::dotProduct(from - control, d) / dd;
+    if (t <= 0 || t >= 1)
+        return to;
+    return from * (1 - t) * (1 - t) + control * 2 * t * (1 - t) + to * t * t;
 }
 
 QPainterPath WBPenTool::curvesReaching(const QRectF& area) const {

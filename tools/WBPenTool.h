@@ -2,6 +2,7 @@
 #include "tools/WBDrawingTool.h"
 
 #include <QtGui/QPainterPath>
+#include <optional>
 
 // Freehand drawing: the touch positions become a chain of quadratic curves
 // through the midpoints of consecutive positions, so the stroke has no
@@ -36,6 +37,9 @@ private:
     void moveStep(const Touch& touch);
     // The area a curve with these control points may paint, at the settings' line width.
     QRectF strokeAreaOf(const QRectF& controlPoints) const;
+    // For a curve whose control point lies on the line through its ends: where it turns back, or its
+    // end when it does not. Nothing for a curve that bends.
+    static std::optional<QPointF> turnOfStraightCurve(QPointF from, QPointF control, QPointF to);
     // The curves of the path whose stroke may paint in `area`.
     QPainterPath curvesReaching(const QRectF& area) const;
 

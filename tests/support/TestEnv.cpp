@@ -6,11 +6,11 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 
-TestEnv::TestEnv() : dir_(std::make_unique<QTemporaryDir>()) {
+TestEnv::TestEnv(double scale) : dir_(std::make_unique<QTemporaryDir>()) {
     DocumentsFolder::setPath(documents());
     UserDefaults::setStorePath(settingsPath());
     Scheduler::shared().setVirtual(true);
-    Screen::setMainScale(1.0);
+    Screen::setMainScale(scale);
     // The first-run guide has been seen: screens take touches at once. Tests
     // of the guide remove the key.
     UserDefaults::standard().setBool("downloaded", true);

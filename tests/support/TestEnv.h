@@ -2,11 +2,12 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
-// A fresh documents folder, settings store and virtual clock for one test;
-// restores the process-wide state afterwards.
+// A fresh documents folder, settings store and virtual clock for one test, on
+// a screen of the given scale (pixels per point); restores the process-wide
+// state afterwards. Pixel tests run at 1 and at 2, the tablets' scale.
 class TestEnv {
 public:
-    TestEnv();
+    explicit TestEnv(double scale = 1.0);
     ~TestEnv();
     QString documents() const;
     QString settingsPath() const;

@@ -41,6 +41,7 @@ std::shared_ptr<ImageView> layerView(QSizeF size = QSizeF(100, 60)) {
 
 class PenTool : public ::testing::TestWithParam<double> {
 protected:
+    PenTool() : env(GetParam()) {}
     TestEnv env;
 };
 
@@ -327,4 +328,36 @@ TEST(PenToolStroke, EveryMoveShowsExactlyTheUnbakedPathStrokedAfresh) {
                 }
                 tool->touchEnded(Touch(pts.back(), pts[pts.size() - 2]));
             }
+}
+
+// A finger that goes out and exactly back over its own track: the smoothing makes a curve that folds back on
+// itself, which must look like the track it is (a round start, a flat turn where the finger reversed), not a
+// spike behind the start or a stroke missing its cap.
+TEST_P(PenTool, AnExactBackTrackIsStrokedAsTheTrackOutAndBack) {
+    const double scale = GetParam();
+    struct Case {
+        QPointF a, b;
+    };
+    const Case cases[] = {{{40, 60}, {140, 60}}, {{140, 60}, {40, 60}}, {{90, 20}, {90, 100}}, {{50, 30}, {130, 90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.a.x() << "," << c.a.y() << " to " << c.b.x() << ","
+                                        << c.b.y() << " scale " << scale);
+        auto layer = layerView(QSizeF(180, 120));
+        WBToolSettings s = opaqueRed(30);
+        WBPenTool pen(nullptr);
+        run(pen, layer, s, {{c.a, c.b, c.a}});
+        const Image& img = layer->image();
+        const QPointF dir = (c.b - c.a) / std::hypot(c.b.x() - c.a.x(), c.b.y() - c.a.y());
+        const QPointF normal(-dir.y(), dir.x());
+        auto alpha = [&](QPointF p) { return alphaAt(img, int(p.x() * scale), int(p.y() * scale)); };
+        // The smoothed track reaches three quarters of the way to the turn.
+        const QPointF turn = c.a + (c.b - c.a) * 0.75;
+        EXPECT_EQ(alpha(c.a - dir * 13), 255) << "the round start";
+        EXPECT_EQ(alpha(c.a - dir * 17), 0) << "nothing behind the start";
+        EXPECT_EQ(alpha((c.a + turn) / 2 + normal * 13), 255) << "the whole width along the track";
+        EXPECT_EQ(alpha((c.a + turn) / 2 - normal * 13), 255) << "the whole width along the track";
+        EXPECT_EQ(alpha(turn - dir * 2 + normal * 13), 255) << "up to the turn";
+        EXPECT_EQ(alpha(turn + dir * 3), 0) << "nothing past the turn";
+        EXPECT_EQ(alpha(turn + dir * 3 + normal * 13), 0) << "nothing past the turn";
+    }
 }

@@ -4,6 +4,8 @@
 #include "tools/WBShapeTools.h"
 #include "tools/WBToolSettings.h"
 
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,3 +201,59 @@ TEST_F(ShapeTools, TapWithoutMoveLeavesThePixelsAndStillCompletes) {
         EXPECT_TRUE(layer->subviews().empty()) << nameOf(shape);
     }
 }
+
+namespace {
+// The columns (or rows) of the image that hold any ink.
+std::pair<int, int> inkSpan(const Image& img, bool alongX) {
+    const QImage& q = img.qimage();
+    int lo = INT_MAX, hi = -1;
+    for (int y = 0; y < q.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+        for (int x = 0; x < q.width(); ++x)
+            if (qAlpha(line[x])) {
+                lo = std::min(lo, alongX ? x : y);
+                hi = std::max(hi, alongX ? x : y);
+            }
+    }
+    return {lo, hi};
+}
+
+class FlatShapes : public ::testing::TestWithParam<double> {
+protected:
+    FlatShapes() : env(GetParam()) {}
+    TestEnv env;
+};
+} // namespace
+
+// A rectangle or ellipse dragged flat is as long as the drag: the outline turns back on itself at both ends
+// and bevels there, instead of mitring a spike up to twice the line width past the drag (and past the area
+// the tool may paint).
+TEST_P(FlatShapes, AFlatOutlineIsAsLongAsTheDragAndAsThickAsTheLine) {
+    const double scale = GetParam();
+    struct Case {
+        Shape shape;
+        int width;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {Shape::RectStroke, 150, true}, {Shape::RectStroke, 150, false}, {Shape::RectStroke, 12, true},
+        {Shape::EllipseStroke, 150, true}, {Shape::EllipseStroke, 150, false}, {Shape::EllipseStroke, 12, false},
+        {Shape::RectFill, 150, true}, {Shape::EllipseFill, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << nameOf(c.shape) << " width " << c.width
+                                        << (c.horizontal ? " horizontal" : " vertical") << " scale " << scale);
+        // Dragged over 60 points from (250, 250), along one axis only; a spike would reach 300 further.
+        const QPointF from(250, 250);
+        const QPointF to = c.horizontal ? QPointF(310, 250) : QPointF(250, 310);
+        const Image img = drawn(c.shape, shapeSettings(c.width), from, to, QSizeF(500, 500));
+        const auto [alongLo, alongHi] = inkSpan(img, c.horizontal);
+        const auto [acrossLo, acrossHi] = inkSpan(img, !c.horizontal);
+        EXPECT_EQ(alongLo, int(250 * scale));
+        EXPECT_EQ(alongHi, int(310 * scale) - 1);
+        EXPECT_EQ(acrossLo, int((250 - c.width / 2.0) * scale));
+        EXPECT_EQ(acrossHi, int(std::ceil((250 + c.width / 2.0) * scale)) - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FlatShapes, ::testing::Values(1.0, 2.0));
