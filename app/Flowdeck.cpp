@@ -351,14 +351,15 @@ void Flowdeck::settleWheel() {
 
 void Flowdeck::keyPressEvent(QKeyEvent* e) {
     const int current = model_.currentItemIndex();
+    const int target = model_.targetItemIndex();
     switch (e->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        model_.scrollToItemAtIndex(model_.clampedIndex(current - 1), true, now());
+        model_.scrollToItemAtIndex(model_.clampedIndex(target - 1), true, now());
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        model_.scrollToItemAtIndex(model_.clampedIndex(current + 1), true, now());
+        model_.scrollToItemAtIndex(model_.clampedIndex(target + 1), true, now());
         break;
     case Qt::Key_Home:
         model_.scrollToItemAtIndex(0, true, now());

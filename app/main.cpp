@@ -5,6 +5,8 @@
 #include "layers_io/ui/WidgetDesktopServices.h"
 #include "platform/Camera.h"
 #include "platform/DeviceProfile.h"
+#include "platform/Log.h"
+#include "platform/MediaBackend.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -46,7 +48,14 @@ int main(int argc, char** argv) {
     Dialogs::setShared(std::make_unique<WidgetDialogs>());
     DesktopServices::setShared(std::make_unique<WidgetDesktopServices>());
 #ifdef POSTERLY_HAS_MULTIMEDIA
-    CameraDevices::setShared(std::make_unique<QtCameraDevices>());
+    // Without a backend Qt Multimedia would stop the program at the first film or camera.
+    const QString noMedia = MediaBackend::missingForThisProcess();
+    if (noMedia.isEmpty()) {
+        CameraDevices::setShared(std::make_unique<QtCameraDevices>());
+    } else {
+        Log::write("films and cameras are off: " + noMedia);
+        WBDrawingsViewController::setBackgroundVideoEnabled(false);
+    }
 #endif
     ImageImport::installAllocationLimit();
     // The start-up chooses the screen set and installs the gallery as the first screen.
@@ -66,7 +75,8 @@ int main(int argc, char** argv) {
 #ifdef POSTERLY_HAS_MULTIMEDIA
     // The first look for cameras loads the media libraries (most of a second):
     // done while the app starts, not when the import menu opens.
-    QTimer::singleShot(0, &app, [] { CameraDevices::shared().available(); });
+    if (noMedia.isEmpty())
+        QTimer::singleShot(0, &app, [] { CameraDevices::shared().available(); });
 #endif
     const int rc = app.exec();
     MainQueue::drain(); // nothing queued is lost at quit

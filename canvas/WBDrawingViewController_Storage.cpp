@@ -71,6 +71,7 @@ void WBDrawingViewController::setAutosaveName(const QString& name) {
     if (!sharedBackup)
         return; // the name is in the backup folder's own name
     UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, name);
+    UserDefaults::standard().setString(DrawingFolder::kAutosaveDesignKey, drawingID);
     UserDefaults::standard().synchronize();
 }
 
@@ -302,6 +303,7 @@ void WBDrawingViewController::deleteAutoSave() {
     if (!sharedBackup)
         return;
     UserDefaults::standard().removeObjectForKey(DrawingFolder::kAutosaveNameKey);
+    UserDefaults::standard().removeObjectForKey(DrawingFolder::kAutosaveDesignKey);
     UserDefaults::standard().synchronize();
 }
 

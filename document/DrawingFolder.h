@@ -34,6 +34,10 @@ inline constexpr const char* kLayersFileName = "layers.txt";
 inline constexpr const char* kTitleFileName = "title.txt";
 inline constexpr const char* kFlatFileName = "flat.png";
 inline constexpr const char* kAutosaveNameKey = "autosaveNameString";
+// The design the auto-save in "backup" was made of. A new design's auto-save goes back under a
+// fresh name of its own, while its undo steps lie in the design's folder: recovery reads this to
+// know both are moments of the same work, and brings back only the later one.
+inline constexpr const char* kAutosaveDesignKey = "autosaveDesignString";
 
 // Limits of what a folder may ask the reader to allocate.
 inline constexpr int kMaxImageSide = 16384;

@@ -3,6 +3,7 @@
 #include "app/shell/DesignLock.h"
 #include "app/shell/DrawingsLock.h"
 #include "document/DrawingFolder.h"
+#include "document/FolderWriteQueue.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
@@ -207,32 +208,53 @@ RecoveryResult checkBackupSave() {
         result.outcome = Recovery::Locked;
         return result;
     }
+    // A save of this instance may still be writing after its canvas let the design go.
+    FolderWriteQueue::waitForAll();
     QStringList names = DesignLock::lockedNames(); // held now, or left by an instance that ended
     const QStringList crashed = names;
     const QString name = UserDefaults::standard().stringForKey(DrawingFolder::kAutosaveNameKey);
+    // A new design's auto-save goes back under a name of its own; its undo steps are in the
+    // design's folder. Older settings name no design: the auto-save was of the design it restores.
+    QString design = UserDefaults::standard().stringForKey(DrawingFolder::kAutosaveDesignKey);
+    if (!DrawingFolder::isDrawingFolderName(design))
+        design = name;
     const QString backup = DrawingFolder::backupDirectory();
     DrawingFolder::recover(backup); // an auto-save cut short by the crash
     if (!name.isEmpty() && QFileInfo(backup).isDir()) {
         // The auto-save and the undo steps are moments of the same session: the later one goes
         // back (below, for a step); the earlier one holds nothing the later one lacks.
-        const QString step = crashed.contains(name) ? newestUndoStep(name) : QString();
+        const QString step = crashed.contains(design) ? newestUndoStep(design) : QString();
         if (!step.isEmpty() && listDate(step) > listDate(backup)) {
             Log::write(QString("the auto-save is older than undo step %1; the step goes back").arg(step));
             DrawingFolder::removeFolder(backup);
         } else {
-            note(result, restoreInto(backup, name));
+            const RecoveryResult restored = restoreInto(backup, name);
+            note(result, restored);
+            // Restored under its own name, the design's folder with its steps stays: offered too,
+            // the same work would come back twice.
+            if (restored.outcome == Recovery::Restored && design != name && !step.isEmpty()) {
+                Log::write(QString("the undo steps of %1 are older than its auto-save; they are dropped").arg(design));
+                DrawingFolder::removeFolder(DrawingFolder::undoDirectory(DrawingFolder::directoryFor(design)));
+            }
         }
     }
-    // Then every design a running instance does not have open: the backup a second instance kept
-    // of it, and, when an instance ended with it open, its newest undo step.
+    // Then every design a running instance does not have open: a save the crash cut short (its
+    // "_bak" twin is there; settled now, so the gallery lists the design from its first look),
+    // the backup a second instance kept of it, and, when an instance ended with it open, its
+    // newest undo step.
     const QDir drawings(DrawingFolder::drawingsDirectory());
-    for (const QString& folder : drawings.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (const QString n = DrawingFolder::instanceBackupTarget(folder); !n.isEmpty() && !names.contains(n))
+    for (const QString& folder : drawings.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QString n = DrawingFolder::instanceBackupTarget(folder);
+        if (n.isEmpty() && folder.endsWith(kBakSuffix))
+            n = folder.chopped(kBakSuffix.size());
+        if (DrawingFolder::isDrawingFolderName(n) && !names.contains(n))
             names << n;
+    }
     for (const QString& n : names) {
         const DesignLock open(n);
         if (!open.acquired())
             continue; // its instance is still at work on it
+        DrawingFolder::recover(DrawingFolder::directoryFor(n));
         note(result, recoverDesign(n, crashed.contains(n)));
     }
     return result;

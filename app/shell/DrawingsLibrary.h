@@ -37,7 +37,8 @@ struct RecoveryResult {
 // Moves the auto-save backup into place under the name stored as
 // "autosaveNameString", unless that would overwrite a newer design or the
 // backup is incomplete; such a backup is kept aside under a new name.
-// Then each design that no running instance has open is put back by the same rules from the
+// Then each design that no running instance has open: a save a crash cut short is settled as
+// opening the design would (see DrawingFolder::recover), and it is put back by the same rules from the
 // backup a second instance kept of it ("backup-<name>", see DrawingFolder) and, when an instance
 // ended with it open (its lock file is left, see DesignLock), from its newest complete undo step:
 // every step is on disk, so a crash loses nothing past the last stroke even without an auto-save.

@@ -99,6 +99,10 @@ int FlowdeckModel::currentItemIndex() const {
     return clampedIndex(int(std::lround(scrollOffset_)));
 }
 
+int FlowdeckModel::targetItemIndex() const {
+    return scrolling_ ? clampedIndex(int(std::lround(endOffset_))) : currentItemIndex();
+}
+
 double FlowdeckModel::offsetForItemAtIndex(int index) const {
     double offset = index - scrollOffset_;
     if (wrapEnabled) {

@@ -94,6 +94,9 @@ public:
     // Positions.
     double scrollOffset() const { return scrollOffset_; }
     int currentItemIndex() const;
+    // The item a running animated scroll ends on, else the current one: a key pressed again
+    // while the deck moves steps on from there, so three quick presses move three items.
+    int targetItemIndex() const;
     int clampedIndex(int index) const;
     double clampedOffset(double offset) const;
     double offsetForItemAtIndex(int index) const;

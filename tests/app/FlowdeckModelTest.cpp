@@ -192,3 +192,18 @@ TEST(FlowdeckMotion, TapsCentreAndReportIndexChanges) {
     EXPECT_NEAR(FlowdeckModel::easeInOut(0.25), 0.0625, 1e-12);
     EXPECT_NEAR(FlowdeckModel::easeInOut(0.75), 0.9375, 1e-12);
 }
+
+// Keys pressed quickly one after another each move one item on from where the deck is heading.
+TEST(FlowdeckMotion, AScrollHeadingSomewhereStepsOnFromThere) {
+    FlowdeckModel m = phoneDeck(10);
+    EXPECT_EQ(m.targetItemIndex(), 0) << "standing still: the current item";
+    for (int press = 1; press <= 3; ++press) {
+        m.scrollToItemAtIndex(m.clampedIndex(m.targetItemIndex() + 1), true, 0.01 * press);
+        m.step(0.01 * press + 0.005);
+        EXPECT_EQ(m.targetItemIndex(), press);
+    }
+    EXPECT_LT(m.currentItemIndex(), 3) << "still on its way";
+    runTimer(m, 0.05);
+    EXPECT_EQ(m.currentItemIndex(), 3);
+    EXPECT_EQ(m.targetItemIndex(), 3);
+}

@@ -220,6 +220,9 @@ TEST(GalleryCleanup, FourSecondsAfterLoadProtectedKindsStay) {
     model.cleanedUp = [&](const DrawingsLibrary::CleanupResult& r) { result = r; };
     model.viewDidLoad();
     settle();
+    // The crash-left design is back from its twin at once, before the gallery first lists.
+    EXPECT_EQ(titleOf(crashed), "crashed mid-save");
+    EXPECT_FALSE(QFileInfo::exists(crashed + "_bak"));
     Scheduler::shared().advance(3.9);
     settle();
     EXPECT_FALSE(result.has_value());
@@ -231,10 +234,8 @@ TEST(GalleryCleanup, FourSecondsAfterLoadProtectedKindsStay) {
     EXPECT_FALSE(QFileInfo::exists(stray.fileName()));
     for (const QString& p : {design, busy, open, DrawingFolder::backupDirectory(), loneTwin, kept})
         EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
-    // The crash-left design is back from its twin and listed again.
     EXPECT_EQ(titleOf(crashed), "crashed mid-save");
-    EXPECT_FALSE(QFileInfo::exists(crashed + "_bak"));
-    EXPECT_TRUE(result->recovered.contains(QFileInfo(crashed).fileName()));
+    EXPECT_TRUE(result->recovered.isEmpty()) << "nothing left to settle";
     EXPECT_EQ(model.drawings().size(), 2);
 }
 

@@ -322,6 +322,36 @@ TEST(GallerySeams, ACrashLosesNothingPastTheLastStroke) {
     EXPECT_TRUE(QFileInfo::exists(DrawingFolder::undoDirectory(folder) + "/1"));
 }
 
+// A new design's auto-save goes back under a name of its own while its undo steps lie in the
+// design's folder: after a crash the later of the two comes back, once.
+TEST(GallerySeams, ANewDesignComesBackOnceFromItsAutoSaveOrItsSteps) {
+    for (const bool stepsLater : {false, true}) {
+        SCOPED_TRACE(stepsLater ? "steps later than the auto-save" : "the auto-save later");
+        TestEnv env;
+        const QString design = Uuid::makeString(), autosaveName = Uuid::makeString();
+        const QString folder = DrawingFolder::drawingsDirectory() + '/' + design;
+        const QString undo = DrawingFolder::undoDirectory(folder);
+        ASSERT_TRUE(DrawingFolder::write(undo + "/0", named({"empty"}), Image()));
+        ASSERT_TRUE(DrawingFolder::write(undo + "/1", named({"stroke"}), Image()));
+        ASSERT_TRUE(DrawingFolder::write(DrawingFolder::backupDirectory(), named({"auto-saved"}), Image()));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        setModified(layersFile(undo + "/1"), now.addSecs(stepsLater ? -10 : -60));
+        setModified(layersFile(DrawingFolder::backupDirectory()), now.addSecs(stepsLater ? -60 : -10));
+        UserDefaults::standard().setString(DrawingFolder::kAutosaveNameKey, autosaveName);
+        UserDefaults::standard().setString(DrawingFolder::kAutosaveDesignKey, design);
+        leaveStaleLock(DesignLock::lockFilePath(design));
+        const DrawingsLibrary::RecoveryResult r = DrawingsLibrary::checkBackupSave();
+        EXPECT_EQ(r.outcome, DrawingsLibrary::Recovery::Restored);
+        const QString expected = DrawingFolder::directoryFor(stepsLater ? design : autosaveName);
+        EXPECT_EQ(DrawingsLibrary::listDrawings(), QStringList{expected}) << "one design";
+        EXPECT_EQ(layerNames(expected), QStringList{stepsLater ? "stroke" : "auto-saved"});
+        EXPECT_FALSE(QFileInfo::exists(DrawingFolder::backupDirectory()));
+        EXPECT_FALSE(QFileInfo::exists(undo));
+        EXPECT_EQ(DrawingsLibrary::checkBackupSave().outcome, DrawingsLibrary::Recovery::NothingToDo)
+            << "and nothing more at the next start";
+    }
+}
+
 namespace {
 const QString kChildDocuments = "POSTERLY_SEAMS_DOCUMENTS";
 const QString kChildSettings = "POSTERLY_SEAMS_SETTINGS";

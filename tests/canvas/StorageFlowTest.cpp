@@ -74,6 +74,8 @@ TEST(StorageFlow, ANewDesignStartsWithOneLayerAndOnlyAnUndoFolder) {
     const QString autosaveName = UserDefaults::standard().stringForKey("autosaveNameString");
     EXPECT_TRUE(Uuid::isUuidString(autosaveName));
     EXPECT_NE(autosaveName, c->drawingID);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("autosaveDesignString"), c->drawingID)
+        << "recovery knows whose undo steps the auto-save goes with";
     EXPECT_EQ(entries(c->photoDirectory()), QStringList({"undo"}));
     EXPECT_EQ(c->undoStackLocation, 0);
     EXPECT_EQ(c->undoStackCount, 1);
@@ -172,6 +174,7 @@ TEST(StorageFlow, SavingWritesTheDesignReportsAndTearsDownLater) {
     EXPECT_TRUE(sameDesign(DrawingFolder::read(f).design, c->snapshotOfDrawing()));
     EXPECT_FALSE(QFileInfo::exists(DrawingFolder::backupDirectory()));
     EXPECT_FALSE(UserDefaults::standard().hasKey("autosaveNameString"));
+    EXPECT_FALSE(UserDefaults::standard().hasKey("autosaveDesignString"));
 
     LogCapture log;
     Scheduler::shared().advance(4.9);

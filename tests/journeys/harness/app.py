@@ -109,6 +109,18 @@ class Posterly:
     def tree(self):
         return "\n".join(a11y.dump(self.app))
 
+    # The questions the program asks now and then at a start (a rating, other apps): a journey
+    # that starts the program many times answers them as a person would, with no.
+    PROMPTS = (("Feedback", "Cancel"), ("Do you like this App, interested in more?", "No Thanks"))
+
+    def answer_prompts(self):
+        for title, answer in self.PROMPTS:
+            prompt = self.find(title, "dialog")
+            if prompt is not None:
+                button = self.find(answer, "button", within=prompt)
+                if button is not None:
+                    self.click(button)
+
     # --- pointer and keys (XTest) --------------------------------------------
 
     def _xdotool(self, *args):
@@ -249,9 +261,20 @@ class Gallery:
         save or a start with designs leaves the gallery either way."""
         self.app.wait(lambda: "New Design" in self.caption() or " of " in self.caption(),
                       "the gallery's caption", timeout)
-        if "New Design" in self.caption():
-            self.app.key("Right")
-        self.wait_says("1 of ")
+        # The designs are listed once the start-up recovery is done: a key pressed before that
+        # finds nothing to move to, and is pressed again, as a person would.
+        pressed = [0.0]
+
+        def moved():
+            self.app.answer_prompts()
+            if "New Design" in self.caption() and time.monotonic() - pressed[0] > 1.0 * self.app.slow:
+                self.app.key("Right")
+                pressed[0] = time.monotonic()
+            return "1 of " in self.caption() or None
+        try:
+            self.app.wait(moved, "the first design", timeout)
+        except JourneyFailed:
+            raise JourneyFailed("the gallery does not say '1 of ' (it says %r)" % self.caption())
         return self.position()
 
     def open_centred(self):

@@ -32,13 +32,17 @@ def new_design_with_two_layers(j, app):
     return canvas
 
 
-def check_whole(j, folder, layers):
+def check_whole(j, folder, layers, pictured, added=0):
+    """At least `layers` layers and up to `added` more, and at least `pictured` of them with
+    their pictures: a layer added just before the kill has none until a stroke lands on it (its
+    step may be the last one written). Answers (layers, pictured) as found."""
     design = info(j.session.binary, folder)
     j.check(design["warnings"] == [], "%s reads without warnings: %r" % (folder, design["warnings"]))
-    j.check(len(design["layers"]) in layers, "%s has %r layers, not %d"
-            % (folder, layers, len(design["layers"])))
-    for layer in design["layers"]:
-        j.check(layer["width"] > 0 and layer["height"] > 0, "layer %s has its picture" % layer["layerName"])
+    count = len(design["layers"])
+    j.check(layers <= count <= layers + added, "%s has %d layers, not %d to %d" % (folder, count, layers, layers + added))
+    drawn = sum(1 for layer in design["layers"] if layer["width"] > 0 and layer["height"] > 0)
+    j.check(drawn >= pictured, "%s: %d layers with their pictures, not %d" % (folder, drawn, pictured))
+    return count, drawn
 
 
 def run(j):
@@ -68,7 +72,7 @@ def run(j):
     j.check(gallery.first_design()[1] == 1, "one design in the gallery")
     folders = drawing_folders(j.drawings)
     j.check(len(folders) == 1, "the recovered design is on disk (found %d)" % len(folders))
-    check_whole(j, folders[0], (2,))
+    check_whole(j, folders[0], 2, 2)
 
     j.step("save it")
     app.key("Return")
@@ -77,7 +81,7 @@ def run(j):
     app.key("ctrl+s")
     Gallery(app).first_design()
 
-    layers = 2
+    layers = pictured = 2
     for delay in KILL_AFTER:
         j.step("kill %.2f s into a save" % delay)
         app.key("Return")
@@ -90,11 +94,14 @@ def run(j):
         app.key("ctrl+s")
         time.sleep(delay)  # the moment of the kill is the point here, not a wait
         app.kill(signal.SIGKILL)
-        folders = drawing_folders(j.drawings)
-        j.check(len(folders) == 1, "one design on disk after the kill (found %d)" % len(folders))
-        check_whole(j, folders[0], (layers, layers + 1))
+        # Cut short, a save leaves the design's folder half written beside its "_bak" twin;
+        # the next start puts the whole one back.
+        j.check(any(os.path.isdir(os.path.join(j.drawings, n)) for n in os.listdir(j.drawings)
+                    if len(n) in (36, 40)), "the design or its twin is on disk after the kill")
 
-        j.step("start again after the kill at %.2f s: the design opens" % delay)
+        j.step("start again after the kill at %.2f s: the design is whole" % delay)
         app = j.start()
         j.check(Gallery(app).first_design()[1] == 1, "one design in the gallery")
-        layers = len(info(j.session.binary, folders[0])["layers"])
+        folders = drawing_folders(j.drawings)
+        j.check(len(folders) == 1, "one design on disk (found %d)" % len(folders))
+        layers, pictured = check_whole(j, folders[0], layers, pictured, added=1)

@@ -24,7 +24,7 @@ def make_designs(j, app):
     canvas.stroke((0.2, 0.5), (0.8, 0.5))
     app.key("Escape")
     app.key("ctrl+s")
-    Gallery(app).wait_says("1 of 1")
+    j.check(Gallery(app).first_design()[1] == 1, "the saved design in the gallery")
     app.quit()
     first = drawing_folders(j.drawings)[0]
     for n in range(2, COUNT + 1):
