@@ -59,13 +59,17 @@ TEST_F(EditorTest, MenuLiftFollowsEachDeviceProfile) {
 
         auto* tool = openTool<PXFilterTool>("PXFilterTool");
         ASSERT_TRUE(tool);
-        settle(400); // the strip's slide
-        EXPECT_EQ(tool->cells().front()->parentWidget()->parentWidget()->parentWidget()->geometry(), menu);
+        const auto stripFrame = [&] {
+            return tool->cells().front()->parentWidget()->parentWidget()->parentWidget()->geometry();
+        };
+        settleUntil([&] { return stripFrame() == menu; }); // the strip's slide
+        EXPECT_EQ(stripFrame(), menu);
         editor_->pushedCancelBtn();
-        settle(400);
-        EXPECT_EQ(editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry(),
-                  menu)
-            << "the menu comes back to its lifted place";
+        const auto menuBar = [&] {
+            return editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry();
+        };
+        settleUntil([&] { return menuBar() == menu; });
+        EXPECT_EQ(menuBar(), menu) << "the menu comes back to its lifted place";
     }
 }
 
