@@ -60,7 +60,20 @@ void PXToolbarMenuItem::setToolInfo(const PXImageToolInfoPtr& info) {
 
 void PXToolbarMenuItem::setTitle(const QString& title) {
     title_ = title;
+    nameForReaders();
     update();
+}
+
+void PXToolbarMenuItem::nameForReaders() {
+    // The words under the icon name the cell; a cell without words (an alignment, a sticker)
+    // goes by its tooltip.
+    setAccessibleName(title_.trimmed().isEmpty() ? toolTip() : title_);
+}
+
+bool PXToolbarMenuItem::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTipChange)
+        nameForReaders();
+    return QWidget::event(e);
 }
 
 void PXToolbarMenuItem::setIconImage(const Image& icon) {

@@ -50,8 +50,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool event(QEvent*) override;
 
 private:
+    void nameForReaders();
+
     PXImageToolInfoPtr info_;
     QString title_;
     Image icon_;

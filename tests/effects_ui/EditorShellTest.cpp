@@ -176,3 +176,30 @@ TEST_F(EditorTest, OkWhileTheKeyboardIsUpOnlyClosesIt) {
     ok();
     EXPECT_EQ(editor_->currentTool(), nullptr);
 }
+
+// Screen readers (and the journeys) find the editor's controls by name: every menu cell, in the
+// editor and in each tool's strip, and every slider a tool lays over the picture has words.
+TEST_F(EditorTest, EveryCellAndSliderOfTheEditorAndItsToolsHasAName) {
+    open(samplePicture(200, 150));
+    const auto unnamed = [this](const char* where) {
+        QStringList missing;
+        for (auto* cell : editor_->findChildren<PXToolbarMenuItem*>())
+            if (cell->isVisibleTo(editor_.get()) && cell->accessibleName().trimmed().isEmpty())
+                missing << QString("cell at x %1 titled %2").arg(cell->x()).arg(cell->toolInfo() ? cell->toolInfo()->title : "-");
+        for (auto* slider : editor_->findChildren<QSlider*>())
+            if (slider->isVisibleTo(editor_.get()) && slider->accessibleName().trimmed().isEmpty())
+                missing << "a slider";
+        EXPECT_TRUE(missing.isEmpty()) << where << ": " << missing.join(", ").toStdString();
+    };
+    unnamed("the menu");
+    for (const char* type : {"PXToneCurveTool", "PXBlurTool", "PXFilterTool", "PXEffectTool",
+                             "PXAdjustmentTool", "PXStickerTool", "PXTextTool"}) {
+        editor_->tappedMenuView(menuCell(type));
+        settle(400);
+        ASSERT_NE(editor_->currentTool(), nullptr) << type;
+        unnamed(type);
+        editor_->pushedCancelBtn();
+        settle(500);
+    }
+    EXPECT_EQ(menuCell("PXAdjustmentTool")->accessibleName(), "Adjustment");
+}
