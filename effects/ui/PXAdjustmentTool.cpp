@@ -82,6 +82,5 @@ void PXAdjustmentTool::cleanup() {
     preview_.close();
     execute_.close();
     for (auto* s : {saturation_.data(), brightness_.data(), contrast_.data()})
-        if (s)
-            s->deleteLater();
+        removeToolView(s);
 }

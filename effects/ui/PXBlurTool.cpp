@@ -289,12 +289,8 @@ void PXBlurTool::cleanup() {
     blur_.close();
     preview_.close();
     execute_.close();
-    if (slider_)
-        slider_->deleteLater();
-    if (handler_) {
-        handler_->hide();
-        handler_->deleteLater();
-    }
+    removeToolView(slider_);
+    removeToolView(handler_);
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
 }

@@ -159,8 +159,7 @@ void PXEffectTool::retireControls() {
         spot->params = nullptr;
         spot->onCommit = nullptr;
     }
-    container_->hide();
-    container_->deleteLater();
+    removeToolView(container_);
     container_ = nullptr;
 }
 

@@ -373,8 +373,7 @@ void PXResizeTool::executeWithCompletionBlock(Completion completion) {
 void PXResizeTool::cleanup() {
     if (resizePanel_) {
         resizePanel_->endEditing();
-        resizePanel_->hide(); // no input until it goes at the next turn of the loop
-        resizePanel_->deleteLater();
+        removeToolView(resizePanel_);
     }
     if (menuContainer_)
         slideOutAndDelete(menuContainer_);
