@@ -222,12 +222,15 @@ TEST(Undo, UndoAndRedoDoNotWaitForTheWritesQueuedAhead) {
             queueMayGo.release();
         }
     });
-    const Played run = play(*canvas, "SLS");
-    play(*canvas, "UU");
+    const Played run = play(*canvas, "SLS"); // steps 1 and 2 (a layer added by the canvas is no step)
+    play(*canvas, "U");
     const bool waitedForUndo = letGoByTheWatch;
     EXPECT_EQ(canvas->undoStackLocation, 1);
     EXPECT_EQ(stackText(*canvas), run.stepStacks.at(1));
-    play(*canvas, "R");
+    play(*canvas, "U");
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(0));
+    play(*canvas, "RR");
+    EXPECT_EQ(canvas->undoStackLocation, 2);
     EXPECT_EQ(stackText(*canvas), run.stepStacks.at(2));
     EXPECT_FALSE(waitedForUndo || letGoByTheWatch) << "undo or redo waited for the writes queued ahead";
     if (!letGoByTheWatch) {
@@ -238,7 +241,9 @@ TEST(Undo, UndoAndRedoDoNotWaitForTheWritesQueuedAhead) {
     FolderWriteQueue::waitForAll();
     MainQueue::drain();
     // Once written, the same steps come from their folders.
-    play(*canvas, "UR");
+    play(*canvas, "U");
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(1));
+    play(*canvas, "R");
     EXPECT_EQ(stackText(*canvas), run.stepStacks.at(2));
 }
 
