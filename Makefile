@@ -4,6 +4,9 @@ export CCACHE_NOHASHDIR := 1
 # Precompiled headers are only cached when ccache may ignore their timestamps.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 JOBS ?= $(shell nproc)
+# Tests mostly wait (on slides, timers, a display), so twice as many run side by side as
+# there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: deps build build-asan run test test-fast test-asan bench clean format
 
@@ -22,10 +25,10 @@ run: build
 	./build/app/posterly $(ARGS)
 
 test-fast: build
-	ctest --preset default -j $(JOBS)
+	ctest --preset default -j $(TEST_JOBS)
 
 test-asan: build-asan
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(TEST_JOBS)
 
 test: test-fast test-asan
 

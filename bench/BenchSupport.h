@@ -22,9 +22,14 @@ public:
     bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override {
         shown_->ReportRuns(runs);
+        // With repetitions the mean stands for the benchmark; with
+        // --benchmark_report_aggregates_only it is the only run there is.
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                runs_.insert_or_assign(run.benchmark_name(), run);
+                runs_.insert_or_assign(run.run_name.str(), run);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                runs_.insert_or_assign(run.run_name.str(), run);
     }
     void Finalize() override { shown_->Finalize(); }
     // The measured run of a benchmark by its full name; null when the filter left it out.

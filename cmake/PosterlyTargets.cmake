@@ -22,15 +22,29 @@ function(posterly_forbid_widgets name)
   endforeach()
 endfunction()
 
-# One test binary per area, run headless.
+# One test binary per area, run headless. SHARDS n splits a long binary into n
+# ctest entries (gtest's own sharding) so `ctest -j` runs its parts side by
+# side; each entry gets a cache folder of its own, since exports write fixed
+# names there.
 function(posterly_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} posterly_test_support GTest::gtest)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;POSTERLY_RESOURCES=${PROJECT_BINARY_DIR}/resources/generated"
-    TIMEOUT 600)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name})
+    set(env "QT_QPA_PLATFORM=offscreen;POSTERLY_RESOURCES=${PROJECT_BINARY_DIR}/resources/generated")
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}_${shard})
+      list(APPEND env GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    list(APPEND env XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/tests/cache/${test})
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endforeach()
 endfunction()

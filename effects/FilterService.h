@@ -22,6 +22,7 @@
 //                              (or sinks) the shadows, calms the highlights
 //   "CIBloom" / "CIGloom"      inputRadius 10, inputIntensity 0.5: a blur of that
 //                              radius screened over (bloom) or multiplied into (gloom)
+//                              each pixel; alpha stays as it was
 //   "CIColorControls"          inputSaturation 1, inputBrightness 0, inputContrast 1
 //   "CIExposureAdjust"         inputEV 0: linear light times 2^EV
 //   "CIGammaAdjust"            inputPower 1: colour^power

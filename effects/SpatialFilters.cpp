@@ -15,34 +15,46 @@ float smoothstep(float e0, float e1, float x) {
 }
 
 // A Gaussian blur of the premultiplied pixels with sigma = radius, edges
-// extended (the result is later cut back to the input's extent).
+// extended (the result is later cut back to the input's extent), in floats:
+// where the blur is faint its colour is still exact once divided by its alpha.
 cv::Mat blurred(const QImage& img, double radius) {
     cv::Mat src(img.height(), img.width(), CV_8UC4, const_cast<uchar*>(img.constBits()),
                 size_t(img.bytesPerLine()));
     cv::Mat out;
-    if (!(radius > 0.25)) {
-        out = src.clone();
+    src.convertTo(out, CV_32FC4);
+    if (!(radius > 0.25))
         return out;
-    }
     const double sigma = std::min(radius, 2000.0);
-    cv::GaussianBlur(src, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    cv::GaussianBlur(out, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
     return out;
 }
 
+// Blends each pixel's straight colour with the straight colour of the blur
+// around it and keeps the pixel's own alpha. The blur is of premultiplied
+// pixels, so its colour is the neighbours' colour weighted by their alpha:
+// clear neighbours add no black, and clear pixels stay clear.
 template <class Blend> void blendWithBlur(QImage& img, const FilterService::Inputs& in, Blend blend) {
     const double radius = num(in, "inputRadius");
     const float k = clamp01(float(num(in, "inputIntensity")));
     const cv::Mat blur = blurred(img, radius);
     for (int y = 0; y < img.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const auto* brow = blur.ptr<QRgb>(y);
+        const auto* brow = blur.ptr<cv::Vec4f>(y); // B, G, R, A as in ARGB32's memory
         for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = row[x], q = brow[x];
-            const int a = std::max(qAlpha(p), qAlpha(q));
-            auto ch = [&](int c, int bc) {
-                return std::clamp(int(blend(c / 255.f, bc / 255.f, k) * 255.f + .5f), 0, a);
+            const QRgb p = row[x];
+            const cv::Vec4f& q = brow[x];
+            const int a = qAlpha(p);
+            if (a == 0)
+                continue;
+            const float qa = q[3];
+            const float inv = 1.f / float(a);
+            const float qinv = qa > 1e-3f ? 1.f / qa : 0.f;
+            auto ch = [&](int c, float bc) {
+                const float own = float(c) * inv;
+                const float around = qinv > 0 ? std::min(1.f, bc * qinv) : own;
+                return std::clamp(int(clamp01(blend(own, around, k)) * float(a) + .5f), 0, a);
             };
-            row[x] = qRgba(ch(qRed(p), qRed(q)), ch(qGreen(p), qGreen(q)), ch(qBlue(p), qBlue(q)), a);
+            row[x] = qRgba(ch(qRed(p), q[2]), ch(qGreen(p), q[1]), ch(qBlue(p), q[0]), a);
         }
     }
 }

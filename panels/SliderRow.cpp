@@ -18,6 +18,8 @@ SliderRow::SliderRow(const QString& caption, QWidget* parent) : QWidget(parent) 
     pal.setColor(QPalette::WindowText, PanelStyle::kText);
     value_->setPalette(pal);
     slider_ = new PanelSlider(this);
+    // Screen readers name the slider by the words over it.
+    slider_->setAccessibleName(caption);
 }
 
 void SliderRow::resizeEvent(QResizeEvent*) {

@@ -1,6 +1,7 @@
 #include "tools/WBTextTool.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "tools/TextFont.h"
 #include "tools/WBToolSettings.h"
 
@@ -41,22 +42,26 @@ void WBTextTool::drawTextAtPoint(const QString& text, QPointF point) {
 void WBTextTool::drawTextAtPointInView(const QString& text, QPointF point, ImageView& view) {
     if (!settings)
         return;
-    // A layer without an image is simply transparent underneath the text.
+    // The text goes onto the layer's own pixels at the screen's scale; a
+    // layer without an image is simply transparent underneath the text.
     const QSizeF size = view.bounds().size();
-    Image result = Image::blank(size, 1.0);
+    const double scale = Screen::mainScale();
+    const Image& layer = view.image();
+    const bool keepPixels =
+        !layer.isNull() && layer.scale() == scale && layer.pixelSize() == pixelSizeFor(size, scale);
+    Image result = keepPixels ? layer : Image::blank(size, scale);
     if (result.isNull())
         return;
     styleString2 = TextFont::currentName();
     QFont font = TextFont::fontForName(styleString2);
     if (settings->fontSize > 0)
-        font.setPixelSize(settings->fontSize); // at scale 1 a point is a pixel
+        font.setPixelSize(settings->fontSize); // in points: the painter works in points
     {
         QPainter p(&result.qimage());
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const Image& layer = view.image();
-        if (!layer.isNull())
+        if (!keepPixels && !layer.isNull())
             p.drawImage(view.bounds(), layer.qimage(), QRectF(QPointF(0, 0), QSizeF(layer.pixelSize())));
         if (settings->fontSize > 0 && !text.isEmpty()) {
             const double h = QFontMetricsF(font).height();

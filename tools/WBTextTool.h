@@ -9,7 +9,8 @@
 // is drawn in the process-wide text font at the settings' font size, in the
 // primary colour (its own alpha; the transparency setting does not apply),
 // with the touch point at the bottom-left of the first line. It works on the
-// layer itself, and the layer comes out at scale 1.
+// layer itself at the screen's scale: a layer already at that scale keeps
+// every pixel outside the text.
 //
 // The layer is held weakly while the prompt is open: if it is gone by the
 // time the user answers, nothing is drawn and nothing completes. Cancelling

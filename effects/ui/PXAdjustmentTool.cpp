@@ -20,13 +20,14 @@ void PXAdjustmentTool::setup() {
         double min, max, start;
         const char* key;
         const char* image;
+        const char* name; // what screen readers call it
         bool vertical;
         QPointF centre;
     };
     const SliderSetup setups[] = {
-        {&saturation_, 0, 2, 1, "saturationIconAssetsName", "saturation.png", false, centres.saturation},
-        {&brightness_, -1, 1, 0, "brightnessIconAssetsName", "brightness.png", true, centres.brightness},
-        {&contrast_, 0.5, 1.5, 1, "contrastIconAssetsName", "contrast.png", true, centres.contrast},
+        {&saturation_, 0, 2, 1, "saturationIconAssetsName", "saturation.png", "Saturation", false, centres.saturation},
+        {&brightness_, -1, 1, 0, "brightnessIconAssetsName", "brightness.png", "Brightness", true, centres.brightness},
+        {&contrast_, 0.5, 1.5, 1, "contrastIconAssetsName", "contrast.png", "Contrast", true, centres.contrast},
     };
     for (const SliderSetup& sp : setups) {
         auto* s = new PXSliderStrip(ed, shape.slider, shape.strip, shape.radius, sp.vertical);
@@ -34,6 +35,7 @@ void PXAdjustmentTool::setup() {
         s->setValue(sp.start);
         s->continuous = true;
         s->setThumbImage(imageForKeyDefaultImageName(sp.key, sp.image));
+        s->slider()->setAccessibleName(sp.name);
         s->onChange = [this](double) { sliderDidChange(); };
         // kept inside the editor on small windows
         QPointF c = sp.centre;
@@ -80,6 +82,5 @@ void PXAdjustmentTool::cleanup() {
     preview_.close();
     execute_.close();
     for (auto* s : {saturation_.data(), brightness_.data(), contrast_.data()})
-        if (s)
-            s->deleteLater();
+        removeToolView(s);
 }

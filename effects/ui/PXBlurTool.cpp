@@ -134,6 +134,7 @@ void PXBlurTool::setup() {
     slider_ = new PXSliderStrip(ed, shape.slider, shape.strip, shape.radius, false);
     slider_->setRange(0, 1);
     slider_->setValue(0.2);
+    slider_->slider()->setAccessibleName("Blur");
     slider_->continuous = false;
     slider_->onChange = [this](double) { sliderDidChange(); };
     QPointF c = EditorLayout::blurSliderCentre(device, ed->width(), ed->menuFrame().top());
@@ -288,12 +289,8 @@ void PXBlurTool::cleanup() {
     blur_.close();
     preview_.close();
     execute_.close();
-    if (slider_)
-        slider_->deleteLater();
-    if (handler_) {
-        handler_->hide();
-        handler_->deleteLater();
-    }
+    removeToolView(slider_);
+    removeToolView(handler_);
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
 }

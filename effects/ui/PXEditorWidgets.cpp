@@ -60,7 +60,20 @@ void PXToolbarMenuItem::setToolInfo(const PXImageToolInfoPtr& info) {
 
 void PXToolbarMenuItem::setTitle(const QString& title) {
     title_ = title;
+    nameForReaders();
     update();
+}
+
+void PXToolbarMenuItem::nameForReaders() {
+    // The words under the icon name the cell; a cell without words (an alignment, a sticker)
+    // goes by its tooltip.
+    setAccessibleName(title_.trimmed().isEmpty() ? toolTip() : title_);
+}
+
+bool PXToolbarMenuItem::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTipChange)
+        nameForReaders();
+    return QWidget::event(e);
 }
 
 void PXToolbarMenuItem::setIconImage(const Image& icon) {
@@ -198,8 +211,34 @@ void PXMenuStrip::slideOutAndDelete() {
     ::slideOutAndDelete(this);
 }
 
+void cutOffFromTool(QWidget* view) {
+    if (!view)
+        return;
+    view->setEnabled(false);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto cut = [](QWidget* w) {
+        if (auto* cell = qobject_cast<PXToolbarMenuItem*>(w))
+            cell->onTap = nullptr;
+        else if (auto* strip = dynamic_cast<PXSliderStrip*>(w))
+            strip->onChange = nullptr;
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    };
+    cut(view);
+    for (QWidget* w : view->findChildren<QWidget*>())
+        cut(w);
+}
+
+void removeToolView(QWidget* view) {
+    if (!view)
+        return;
+    cutOffFromTool(view);
+    view->hide();
+    view->deleteLater();
+}
+
 void slideOutAndDelete(QWidget* panel) {
-    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cutOffFromTool(panel);
     auto* anim = new QPropertyAnimation(panel, "pos", panel);
     anim->setDuration(300);
     anim->setEndValue(

@@ -50,8 +50,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool event(QEvent*) override;
 
 private:
+    void nameForReaders();
+
     PXImageToolInfoPtr info_;
     QString title_;
     Image icon_;
@@ -59,9 +62,14 @@ private:
     double alpha_ = 1;
 };
 
-// Slides a tool's panel down out of the editor and deletes it. While it
-// leaves it takes no input: the tool it served may already be gone.
+// A view that outlives its tool (for a slide, or until the next turn of the
+// loop) is cut off from it: the view and everything in it take no input, and
+// none of its cells, sliders or buttons calls back into the tool.
+void cutOffFromTool(QWidget* view);
+// Slides a tool's panel down out of the editor, cut off from its tool, and deletes it.
 void slideOutAndDelete(QWidget* panel);
+// Hides a tool's view at once, cuts it off and deletes it at the next turn of the loop.
+void removeToolView(QWidget* view);
 
 // A horizontal strip of cells over the editor's menu; scrolls sideways.
 class PXMenuStrip : public QScrollArea {

@@ -159,8 +159,7 @@ void PXEffectTool::retireControls() {
         spot->params = nullptr;
         spot->onCommit = nullptr;
     }
-    container_->hide();
-    container_->deleteLater();
+    removeToolView(container_);
     container_ = nullptr;
 }
 
@@ -191,6 +190,7 @@ void PXEffectTool::buildControls() {
         auto* s = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, false);
         s->setRange(range.minimum, range.maximum);
         s->setValue(range.start);
+        s->slider()->setAccessibleName("Strength");
         s->continuous = range.continuous;
         s->onChange = [this](double v) {
             params_.value = v;
@@ -200,6 +200,7 @@ void PXEffectTool::buildControls() {
     } else if (PXEffectCatalogue::hasBloomSliders(type)) {
         auto* radius = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, false);
         radius->setValue(params_.radius);
+        radius->slider()->setAccessibleName("Radius");
         radius->onChange = [this](double v) {
             params_.radius = v;
             effectParameterDidChange();
@@ -207,6 +208,7 @@ void PXEffectTool::buildControls() {
         radius->centreOn(EditorLayout::bloomRadiusCentre(device, cs));
         auto* intensity = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, true);
         intensity->setValue(params_.intensity);
+        intensity->slider()->setAccessibleName("Intensity");
         intensity->onChange = [this](double v) {
             params_.intensity = v;
             effectParameterDidChange();

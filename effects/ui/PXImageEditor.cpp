@@ -321,17 +321,17 @@ void PXImageEditorViewController::pushedDoneBtn() {
     }
     if (!currentTool_ || executing_)
         return;
+    // Until the result is in, "OK" and the tool's controls take no input: what
+    // they changed now would be shown but not committed. "Back" still works.
     executing_ = true;
-    leftButton_->setEnabled(false);
+    const quint64 run = ++executeRun_;
     rightButton_->setEnabled(false);
+    holdToolInput(true);
     QPointer<PXImageEditorViewController> self(this);
-    PXImageToolBase* tool = currentTool_.get();
-    currentTool_->executeWithCompletionBlock([self, tool](const Image& image, const QString& error) {
-        if (!self || self->currentTool_.get() != tool)
-            return;
-        self->executing_ = false;
-        self->leftButton_->setEnabled(true);
-        self->rightButton_->setEnabled(true);
+    currentTool_->executeWithCompletionBlock([self, run](const Image& image, const QString& error) {
+        if (!self || !self->executing_ || self->executeRun_ != run)
+            return; // "Back" came first
+        self->endExecuting();
         if (!error.isEmpty()) {
             Dialogs::shared().alert(kErrorTitle, error, {QStringLiteral("OK")}, [](const QString&) {});
         } else if (!image.isNull()) {
@@ -346,7 +346,36 @@ void PXImageEditorViewController::pushedDoneBtn() {
     });
 }
 
+void PXImageEditorViewController::endExecuting() {
+    executing_ = false;
+    rightButton_->setEnabled(true);
+    holdToolInput(false);
+}
+
+void PXImageEditorViewController::holdToolInput(bool hold) {
+    if (!hold) {
+        for (const QPointer<QWidget>& w : held_)
+            if (w)
+                w->setEnabled(true);
+        held_.clear();
+        return;
+    }
+    // Everything but the bar: the tool's strips and panels and the image area
+    // with the tool's views in it.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == bar_ || w == busy_ || !w->isEnabled())
+            continue;
+        w->setEnabled(false);
+        held_.emplace_back(w);
+    }
+}
+
 void PXImageEditorViewController::pushedCancelBtn() {
+    if (executing_) { // the result on its way is dropped
+        ++executeRun_;
+        endExecuting();
+        showBusyIndicator(false);
+    }
     showImage(originalImage_);
     setCurrentTool(nullptr);
     if (simpleMode_) {

@@ -82,6 +82,9 @@ private:
     void refreshBar();
     void dismiss();
     void commit(const Image& image);
+    void endExecuting();
+    // Takes (or gives back) the input of every view but the bar while "OK" computes.
+    void holdToolInput(bool hold);
 
     Image originalImage_;
     PXImageEditorDelegate* delegate_;
@@ -101,4 +104,6 @@ private:
     bool simpleMode_ = false;
     bool dismissed_ = false;
     bool executing_ = false;
+    quint64 executeRun_ = 0; // which "OK" a result belongs to
+    std::vector<QPointer<QWidget>> held_;
 };

@@ -21,7 +21,6 @@ namespace {
 const QString kTitleOriginal = QStringLiteral("PXResizeTool_InfoPanelTextOriginalSize");
 const QString kTitleNew = QStringLiteral("PXResizeTool_InfoPanelTextNewSize");
 const QString kSizeTitle = QStringLiteral("Size");
-constexpr int kNoticeMs = 3500;
 constexpr double kSwitchWidth = 70;
 
 const QColor kPanelColour(30, 31, 38, 236);
@@ -84,13 +83,6 @@ private:
     std::function<void()> react_;
 };
 
-void showNotice(const QString& text) {
-    Dialogs::shared().showHud(text, false);
-    QTimer::singleShot(kNoticeMs, qApp, [] {
-        if (Dialogs::shared().hudVisible())
-            Dialogs::shared().hideHud();
-    });
-}
 } // namespace
 
 // --- The panel -----------------------------------------------------------------
@@ -372,6 +364,8 @@ void PXResizeTool::executeWithCompletionBlock(Completion completion) {
         completion(Image(), QString());
         return;
     }
+    // Only "OK" keeps the size: "Back" leaves the export size as it was.
+    PXResizeStore::storeSize(UserDefaults::standard(), size, limit_);
     const Image image = originalImage_;
     MainQueue::post([completion, image] { completion(image, QString()); });
 }
@@ -379,11 +373,7 @@ void PXResizeTool::executeWithCompletionBlock(Completion completion) {
 void PXResizeTool::cleanup() {
     if (resizePanel_) {
         resizePanel_->endEditing();
-        const QSizeF size = resizePanel_->imageSize();
-        const QString problem = PXResizeStore::storeSize(UserDefaults::standard(), size, limit_);
-        if (!problem.isEmpty())
-            showNotice(problem);
-        resizePanel_->deleteLater();
+        removeToolView(resizePanel_);
     }
     if (menuContainer_)
         slideOutAndDelete(menuContainer_);

@@ -46,7 +46,7 @@ private:
 
 // Chooses a pixel size for exports: presets along the bottom (for the width or,
 // after the switch, the height) and the fields above. The picture itself is
-// not scaled; the size is kept in "NewWidth" / "NewHeight" when the tool closes.
+// not scaled; "OK" keeps the size in "NewWidth" / "NewHeight", "Back" keeps nothing.
 class PXResizeTool : public PXImageToolBase {
 public:
     using PXImageToolBase::PXImageToolBase;

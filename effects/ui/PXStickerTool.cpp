@@ -206,8 +206,13 @@ void PXStickerTool::executeWithCompletionBlock(Completion completion) {
 
 void PXStickerTool::cleanup() {
     execute_.close();
-    if (workingView_)
-        workingView_->deleteLater();
+    if (workingView_) {
+        workingView_->onGeometryChanged = nullptr;
+        workingView_->onActiveChanged = nullptr;
+        workingView_->onActiveTapped = nullptr;
+        workingView_->onChanged = nullptr;
+    }
+    removeToolView(workingView_);
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();
     backdrop_.remove();

@@ -238,6 +238,7 @@ PXTextSettingView::PXTextSettingView(QWidget* parent) : QWidget(parent) {
 
     textView_ = new QPlainTextEdit;
     textView_->setPlaceholderText(QStringLiteral("Type your text"));
+    textView_->setAccessibleName(QStringLiteral("Type your text"));
     textView_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgb(44,45,52); color: %1; border: none; "
                        "border-radius: 8px; padding: 6px; font-size: 19px; "
@@ -272,6 +273,7 @@ PXTextSettingView::PXTextSettingView(QWidget* parent) : QWidget(parent) {
     width_ = new PXSliderStrip(colours, QRectF(6, 0, 84, 30), QSizeF(96, 30), 15, false);
     width_->setRange(0, 1);
     width_->setValue(0);
+    width_->slider()->setAccessibleName("Outline width");
     width_->continuous = true;
     width_->setToolTip(QStringLiteral("Outline width"));
     width_->onChange = [this](double w) {

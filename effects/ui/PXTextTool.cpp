@@ -345,17 +345,25 @@ void PXTextTool::executeWithCompletionBlock(Completion completion) {
 
 void PXTextTool::cleanup() {
     execute_.close();
-    // Hidden at once: until they go at the next turn of the loop, a click must
-    // not reach the tool through them.
+    // Hidden and cut off at once: until they go at the next turn of the loop,
+    // nothing must reach the tool through them.
     if (settingView_) {
         settingView_->endEditing();
-        settingView_->hide();
-        settingView_->deleteLater();
+        settingView_->didChangeText = nullptr;
+        settingView_->didChangeFillColor = nullptr;
+        settingView_->didChangeBorderColor = nullptr;
+        settingView_->didChangeBorderWidth = nullptr;
+        settingView_->didChangeFont = nullptr;
+        settingView_->keyboardShown = nullptr;
+        removeToolView(settingView_);
     }
     writeShowingKeyboard(false);
     if (workingView_) {
-        workingView_->hide();
-        workingView_->deleteLater();
+        workingView_->onGeometryChanged = nullptr;
+        workingView_->onActiveChanged = nullptr;
+        workingView_->onActiveTapped = nullptr;
+        workingView_->onChanged = nullptr;
+        removeToolView(workingView_);
     }
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();

@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
+#include "platform/ui/HostWindow.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -28,9 +29,7 @@ constexpr const char* kFailedLog = "FAILED! due to error in domain %1 with error
 } // namespace
 
 QWidget* WidgetDesktopServices::window() const {
-    if (host_)
-        return host_->window();
-    return QApplication::activeWindow();
+    return HostWindow::find(host_);
 }
 
 void WidgetDesktopServices::pickPhotoFile(std::function<void(QString)> done) {

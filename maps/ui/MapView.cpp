@@ -31,6 +31,19 @@ MapView::MapView(QWidget* parent) : QWidget(parent), alive_(std::make_shared<boo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
+    setAccessibleName("Map");
+    describe();
+}
+
+void MapView::describe() {
+    QStringList parts;
+    if (annotation_)
+        parts << "Pin: " + annotation_->title();
+    if (!isComplete())
+        parts << "drawing";
+    const QString text = parts.join("; ");
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 MapView::~MapView() {
@@ -93,6 +106,7 @@ void MapView::setRegion(double latitude, double longitude, double latSpan, doubl
 
 void MapView::setAnnotation(std::optional<WBMapAnnotation> annotation) {
     annotation_ = std::move(annotation);
+    describe();
     update();
 }
 
@@ -171,6 +185,7 @@ void MapView::tileArrived(const TileKey& key, const QImage& image, quint64 epoch
         recent_.pop_front();
     }
     update();
+    describe();
     if (isComplete())
         Q_EMIT completed();
 }
@@ -259,6 +274,7 @@ void MapView::paintEvent(QPaintEvent*) {
     p.drawImage(QPointF(std::round(offset.x() * dpr) / dpr, std::round(offset.y() * dpr) / dpr), frame_);
     if (annotation_)
         drawAnnotation(p, w);
+    describe(); // a move may have brought tiles that were drawn already
 }
 
 void MapView::drawAnnotation(QPainter& p, const QRectF& w) const {

@@ -73,6 +73,8 @@ private:
     bool frameShows(const QRectF& visible) const;
     void composeFrame(const QRectF& visible);
     void drawAnnotation(QPainter& p, const QRectF& visible) const;
+    // Says in words what the map shows (the pin, and whether tiles are still coming).
+    void describe();
 
     std::shared_ptr<const MapRenderer> renderer_;
     MapStyle style_ = MapStyle::Standard;

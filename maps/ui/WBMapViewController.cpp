@@ -52,6 +52,7 @@ WBMapViewController::WBMapViewController(QWidget* parent)
     searchBar_->setObjectName("mapSearch");
     searchBar_->setPlaceholderText("Search for a city or \"lat, lon\"");
     searchBar_->setClearButtonEnabled(true);
+    searchBar_->setAccessibleName("Search");
     connect(searchBar_, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
     mapView_ = new MapView(this);
     bottomToolbar_ = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "platform/ui/WidgetDialogs.h"
 
 #include "platform/ui/ChoiceStack.h"
+#include "platform/ui/HostWindow.h"
 #include "platform/ui/StyledAlert.h"
 
 #include <QtCore/QEvent>
@@ -125,21 +126,7 @@ WidgetDialogs::~WidgetDialogs() {
 }
 
 QWidget* WidgetDialogs::window() const {
-    QWidget* w = host_ ? host_->window() : QApplication::activeWindow();
-    if (!w) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && !qobject_cast<QDialog*>(top)) {
-                w = top;
-                break;
-            }
-    }
-    // A flow that asks from inside a dialog (a picker reporting its choice, an
-    // answered alert) must not hand the next dialog to it: that dialog closes
-    // and deletes itself right after, and its children with it. Dialogs belong
-    // to the window under every dialog.
-    while (w && qobject_cast<QDialog*>(w) && w->parentWidget())
-        w = w->parentWidget()->window();
-    return w;
+    return HostWindow::find(host_);
 }
 
 void WidgetDialogs::promptForText(const QString& title, const QString& message, const QString& initialText,

@@ -100,6 +100,41 @@ TEST(FilterService, PremultipliedPixelsKeepTheirAlpha) {
     EXPECT_EQ(clear.qimage().pixel(1, 1), 0u);
 }
 
+// A grey square on a clear layer: the blur reaches into the clear margin, but
+// the margin stays clear and the square's edge blends only with the square's
+// own colour, not with the black of clear pixels (no dark or grey halo).
+TEST(FilterService, BloomAndGloomOnATransparentLayer) {
+    struct Case {
+        const char* filter;
+        int alpha;    // of the square
+        int expected; // straight grey inside the square
+    };
+    const Case cases[] = {{"CIBloom", 255, 192}, {"CIGloom", 255, 64}, {"CIBloom", 128, 192}, {"CIGloom", 128, 64}};
+    for (const Case& c : cases) {
+        QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        const QRect square(10, 10, 20, 20);
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                img.setPixel(x, y, qPremultiply(qRgba(128, 128, 128, c.alpha)));
+        const Image out =
+            FilterService::apply(c.filter, Image(img), {{"inputRadius", 4}, {"inputIntensity", 1}});
+        ASSERT_FALSE(out.isNull()) << c.filter;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QRgb p = out.qimage().pixel(x, y);
+                if (!square.contains(x, y)) {
+                    ASSERT_EQ(p, 0u) << c.filter << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(qAlpha(p), c.alpha) << c.filter << " at " << x << "," << y;
+                const QRgb straight = qUnpremultiply(p);
+                ASSERT_NEAR(qRed(straight), c.expected, 2) << c.filter << " at " << x << "," << y;
+                ASSERT_NEAR(qBlue(straight), c.expected, 2) << c.filter << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(FilterService, UnknownNamesAndNoInputGiveNoImage) {
     EXPECT_TRUE(FilterService::apply("CINoSuchFilter", solid(0xff102030)).isNull());
     EXPECT_TRUE(FilterService::apply("CISepiaTone", Image()).isNull());

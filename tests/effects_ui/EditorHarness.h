@@ -76,6 +76,19 @@ protected:
         MainQueue::drain();
     }
 
+    // Lets the event loop run until `done` holds (or a generous limit passes): slides finish
+    // late on a loaded machine, so a check after them waits on their end, not on a clock.
+    template <class Done> static bool settleUntil(Done done, int limitMs = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > limitMs)
+                return false;
+            settle(10);
+        }
+        return true;
+    }
+
     PXToolbarMenuItem* menuCell(const QString& type) {
         for (auto* c : editor_->menuItems())
             if (c->toolInfo() && c->toolInfo()->toolName == type)

@@ -59,13 +59,17 @@ TEST_F(EditorTest, MenuLiftFollowsEachDeviceProfile) {
 
         auto* tool = openTool<PXFilterTool>("PXFilterTool");
         ASSERT_TRUE(tool);
-        settle(400); // the strip's slide
-        EXPECT_EQ(tool->cells().front()->parentWidget()->parentWidget()->parentWidget()->geometry(), menu);
+        const auto stripFrame = [&] {
+            return tool->cells().front()->parentWidget()->parentWidget()->parentWidget()->geometry();
+        };
+        settleUntil([&] { return stripFrame() == menu; }); // the strip's slide
+        EXPECT_EQ(stripFrame(), menu);
         editor_->pushedCancelBtn();
-        settle(400);
-        EXPECT_EQ(editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry(),
-                  menu)
-            << "the menu comes back to its lifted place";
+        const auto menuBar = [&] {
+            return editor_->menuItems().front()->parentWidget()->parentWidget()->parentWidget()->geometry();
+        };
+        settleUntil([&] { return menuBar() == menu; });
+        EXPECT_EQ(menuBar(), menu) << "the menu comes back to its lifted place";
     }
 }
 
@@ -170,4 +174,31 @@ TEST_F(EditorTest, OkWhileTheKeyboardIsUpOnlyClosesIt) {
     EXPECT_NE(editor_->currentTool(), nullptr);
     ok();
     EXPECT_EQ(editor_->currentTool(), nullptr);
+}
+
+// Screen readers (and the journeys) find the editor's controls by name: every menu cell, in the
+// editor and in each tool's strip, and every slider a tool lays over the picture has words.
+TEST_F(EditorTest, EveryCellAndSliderOfTheEditorAndItsToolsHasAName) {
+    open(samplePicture(200, 150));
+    const auto unnamed = [this](const char* where) {
+        QStringList missing;
+        for (auto* cell : editor_->findChildren<PXToolbarMenuItem*>())
+            if (cell->isVisibleTo(editor_.get()) && cell->accessibleName().trimmed().isEmpty())
+                missing << QString("cell at x %1 titled %2").arg(cell->x()).arg(cell->toolInfo() ? cell->toolInfo()->title : "-");
+        for (auto* slider : editor_->findChildren<QSlider*>())
+            if (slider->isVisibleTo(editor_.get()) && slider->accessibleName().trimmed().isEmpty())
+                missing << "a slider";
+        EXPECT_TRUE(missing.isEmpty()) << where << ": " << missing.join(", ").toStdString();
+    };
+    unnamed("the menu");
+    for (const char* type : {"PXToneCurveTool", "PXBlurTool", "PXFilterTool", "PXEffectTool",
+                             "PXAdjustmentTool", "PXStickerTool", "PXTextTool"}) {
+        editor_->tappedMenuView(menuCell(type));
+        settle(400);
+        ASSERT_NE(editor_->currentTool(), nullptr) << type;
+        unnamed(type);
+        editor_->pushedCancelBtn();
+        settle(500);
+    }
+    EXPECT_EQ(menuCell("PXAdjustmentTool")->accessibleName(), "Adjustment");
 }

@@ -83,10 +83,34 @@ TEST_F(EditorTest, SizeToolKeepsNothingWithAnEmptySideAndSaysWhy) {
     EXPECT_TRUE(dialogs_->shown().back().message.contains("height is empty"));
     dialogs_->answerAlert("OK");
 
-    // "Back" stores neither side and says why
+    // "Back" stores neither side
     editor_->pushedCancelBtn();
     settle(50);
     EXPECT_EQ(d.doubleForKey("NewWidth"), 800);
     EXPECT_EQ(d.doubleForKey("NewHeight"), 400);
-    EXPECT_TRUE(dialogs_->hudText().contains("height is empty"));
+}
+
+// Leaving with "Back" changes no export size, whether one was set or not,
+// even after the fields were edited to a size that could be kept.
+TEST_F(EditorTest, SizeToolBackLeavesTheExportSizeAsItWas) {
+    auto& d = UserDefaults::standard();
+    for (const QSizeF stored : {QSizeF(0, 0), QSizeF(800, 400)}) {
+        d.setDouble("NewWidth", stored.width());
+        d.setDouble("NewHeight", stored.height());
+        open(samplePicture(1000, 500));
+        auto* tool = openTool<PXResizeTool>("PXResizeTool");
+        ASSERT_NE(tool, nullptr);
+        tool->tappedResizePanel(preset(tool, 640));
+        editor_->pushedCancelBtn();
+        settle(50);
+        EXPECT_EQ(editor_->currentTool(), nullptr);
+        EXPECT_EQ(d.doubleForKey("NewWidth"), stored.width());
+        EXPECT_EQ(d.doubleForKey("NewHeight"), stored.height());
+        // opened and left untouched, too
+        openTool<PXResizeTool>("PXResizeTool");
+        editor_->pushedCancelBtn();
+        settle(50);
+        EXPECT_EQ(d.doubleForKey("NewWidth"), stored.width());
+        EXPECT_EQ(d.doubleForKey("NewHeight"), stored.height());
+    }
 }

@@ -77,6 +77,23 @@ TEST_F(MapScreen, EachSearchLeavesOnePinTitledWithItsText) {
     EXPECT_FALSE(screen_->searchBar()->hasFocus()) << "the keyboard goes away";
 }
 
+TEST_F(MapScreen, ScreenReadersHearThePinAndWhenTheMapIsDrawn) {
+    MapView* map = screen_->mapView();
+    EXPECT_EQ(screen_->searchBar()->accessibleName(), "Search");
+    EXPECT_EQ(map->accessibleName(), "Map");
+    search("LYON");
+    // Right after the search the region moves and its tiles are still being drawn.
+    if (!map->isComplete())
+        EXPECT_EQ(map->accessibleDescription(), "Pin: LYON; drawing");
+    QElapsedTimer t;
+    t.start();
+    while (!map->isComplete() && t.elapsed() < 20000)
+        settle(50);
+    ASSERT_TRUE(map->isComplete());
+    settle(100);
+    EXPECT_EQ(map->accessibleDescription(), "Pin: LYON");
+}
+
 TEST_F(MapScreen, UnknownPlaceShowsNotFoundForTwoSecondsAndKeepsTheMap) {
     search("paris");
     const QPointF before = screen_->mapView()->centreCoordinate();

@@ -229,3 +229,27 @@ TEST_F(WidgetDialogsTest, SheetAskedFromASelfDeletingDialogOutlivesIt) {
         settle();
     }
 }
+
+// Without a window manager nobody makes the window active again when a dialog closes: a picker
+// opened then has no parent of its own. What it reports must still open on the window, not on
+// the picker that deletes itself right after.
+TEST_F(WidgetDialogsTest, SheetAskedFromAParentlessSelfDeletingDialogOpensOnTheWindow) {
+    WidgetDialogs followsActive;
+    auto* picker = new QDialog;
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->show();
+    QApplication::setActiveWindow(picker);
+    QPointer<QDialog> watched = picker;
+    followsActive.actionSheet("Import", "", {"Full size", "Fit"}, [](QString) {});
+    picker->close();
+    settle();
+    ASSERT_TRUE(watched.isNull());
+    QDialog* open = nullptr;
+    for (QDialog* d : window.findChildren<QDialog*>())
+        if (d->isVisible())
+            open = d;
+    ASSERT_NE(open, nullptr) << "the sheet went with the picker";
+    EXPECT_EQ(open->parentWidget(), &window);
+    open->reject();
+    settle();
+}

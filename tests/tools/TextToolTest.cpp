@@ -113,23 +113,6 @@ TEST_F(TextTool, TextAlphaComesFromTheColourAndNotFromTheTransparencySetting) {
     EXPECT_NEAR(maxAlpha, 128, 1);
 }
 
-TEST_F(TextTool, EarlierLayerContentIsKeptAndTheLayerComesOutAtScaleOne) {
-    Screen::setMainScale(2.0);
-    Image before = Image::blank(QSizeF(400, 300), 2.0);
-    before.qimage().fill(Qt::transparent);
-    {
-        QPainter p(&before.qimage());
-        p.fillRect(QRectF(300, 250, 50, 40), QColor(0, 0, 255)); // in points
-    }
-    layer->setImage(before);
-    WBTextTool tool([&] { ++completions; });
-    tapAt(tool, layer, {20, 100});
-    ASSERT_TRUE(dialogs->answerPrompt(QString("A")));
-    EXPECT_EQ(layer->image().pixelSize(), QSize(400, 300));
-    EXPECT_EQ(pixelAt(layer->image(), 320, 270), QColor(0, 0, 255));
-    EXPECT_EQ(alphaAt(layer->image(), 200, 200), 0);
-}
-
 TEST_F(TextTool, EmptyAnswerRedrawsTheLayerAndCompletes) {
     WBTextTool tool([&] { ++completions; });
     tapAt(tool, layer, {20, 100});
@@ -184,3 +167,69 @@ TEST_F(TextTool, FontComesFromTheProcessWideName) {
     TextFont::setCurrentName({});
     EXPECT_EQ(TextFont::currentName(), TextFont::kDefaultName);
 }
+
+namespace {
+class TextToolScales : public TextTool, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        TextTool::SetUp();
+        Screen::setMainScale(GetParam()); // the fixture's TestEnv puts 1 back
+    }
+};
+} // namespace
+
+// The layer keeps its resolution: every pixel outside the text's box is the
+// one it was (a one-pixel checkerboard shows any resampling), and the text
+// itself is drawn at the screen's scale, as tall in pixels as the scale says.
+TEST_P(TextToolScales, TextLandsOnTheLayersOwnPixels) {
+    const double s = GetParam();
+    Image before = Image::blank(QSizeF(400, 300), s);
+    QImage& q = before.qimage();
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x)
+            q.setPixel(x, y, (x + y) % 2 ? qRgba(0, 0, 255, 255) : qRgba(0, 0, 0, 0));
+    layer->setImage(before);
+    WBTextTool tool([&] { ++completions; });
+    tapAt(tool, layer, {20, 100});
+    ASSERT_TRUE(dialogs->answerPrompt(QString("A")));
+    const Image& after = layer->image();
+    ASSERT_EQ(after.pixelSize(), before.pixelSize());
+    EXPECT_DOUBLE_EQ(after.scale(), s);
+
+    QFont font = TextFont::fontForName(TextFont::kDefaultName);
+    font.setPixelSize(44);
+    const double h = QFontMetricsF(font).height();
+    const QRect textBox(int(20 * s), int(std::floor((100 - h) * s)), q.width(), int(std::ceil(h * s)) + 1);
+    int changed = 0, redInk = 0;
+    QRect red;
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x) {
+            const QRgb was = q.pixel(x, y), now = after.qimage().pixel(x, y);
+            if (was == now)
+                continue;
+            ++changed;
+            ASSERT_TRUE(textBox.contains(x, y)) << x << "," << y << " changed outside the text";
+            if (qRed(now) > 0) {
+                ++redInk;
+                red |= QRect(x, y, 1, 1);
+            }
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(redInk, 0);
+    EXPECT_GT(red.height(), int(20 * s)); // a capital of a 44-point font, in pixels
+    EXPECT_LE(red.bottom(), int(100 * s));
+    // The checkerboard still sits on its pixels in a corner far from the text.
+    EXPECT_TRUE(after.qimage().copy(300 * int(s), 200 * int(s), 50, 50) == q.copy(300 * int(s), 200 * int(s), 50, 50));
+}
+
+TEST_P(TextToolScales, ALayerWithoutAnImageComesOutAtTheScreensScale) {
+    const double s = GetParam();
+    WBTextTool tool([&] { ++completions; });
+    tapAt(tool, layer, {20, 100});
+    ASSERT_TRUE(dialogs->answerPrompt(QString("A")));
+    EXPECT_EQ(layer->image().pixelSize(), QSize(int(400 * s), int(300 * s)));
+    EXPECT_DOUBLE_EQ(layer->image().scale(), s);
+    EXPECT_GT(inkBox(layer->image()).height(), int(20 * s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TextToolScales, ::testing::Values(1.0, 2.0));
