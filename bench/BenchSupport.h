@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,16 +33,41 @@ public:
                 runs_.insert_or_assign(run.run_name.str(), run);
     }
     void Finalize() override { shown_->Finalize(); }
-    // The measured run of a benchmark by its full name; null when the filter left it out.
+    // The measured run of a benchmark by its name, with or without the suffixes its options add
+    // ("/real_time", "/iterations:5"); null when the filter left it out.
     const Run* find(const std::string& name) const {
-        const auto it = runs_.find(name);
-        return it == runs_.end() ? nullptr : &it->second;
+        if (const auto it = runs_.find(name); it != runs_.end())
+            return &it->second;
+        const std::string prefix = name + "/";
+        if (const auto it = runs_.lower_bound(prefix); it != runs_.end() && it->first.rfind(prefix, 0) == 0)
+            return &it->second;
+        return nullptr;
     }
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> shown_;
     std::map<std::string, Run> runs_;
 };
+
+// Runs the benchmarks Google Benchmark's flags select and prints how many times faster `ours` is
+// than `baseline` (per iteration, wall clock) on stderr. Returns the program's exit code.
+inline int runAndCompare(int argc, char** argv, const char* program, const std::string& ours,
+                         const std::string& baseline, double target) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto* o = reporter.find(ours);
+    const auto* b = reporter.find(baseline);
+    if (o && b && o->GetAdjustedRealTime() > 0) {
+        const double ratio = b->GetAdjustedRealTime() / o->GetAdjustedRealTime();
+        std::fprintf(stderr, "%s: %s %.2f, %s %.2f (%s per iteration): %.1fx; target at least %.1fx%s\n",
+                     program, baseline.c_str(), b->GetAdjustedRealTime(), ours.c_str(),
+                     o->GetAdjustedRealTime(), benchmark::GetTimeUnitString(o->time_unit), ratio, target,
+                     ratio < target ? ": BELOW TARGET" : "");
+    }
+    return 0;
+}
 
 // The literal composite: a fresh transparent layer with the scratch image
 // drawn over it at the stroke's opacity.

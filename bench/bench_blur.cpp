@@ -1,6 +1,7 @@
 // The editor's Gaussian blur at level 0.5 on a 2048 x 1536 picture: our
 // integer kernel against OpenCV's GaussianBlur with the same sigma and
 // kernel size. Both blur premultiplied 8-bit RGBA with extended edges.
+#include "bench/BenchSupport.h"
 #include "effects/ImageUtility.h"
 
 #include <QtCore/QRandomGenerator>
@@ -49,4 +50,7 @@ void BM_GaussBlur_OpenCV(benchmark::State& state) {
 
 BENCHMARK(BM_GaussBlur_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussBlur_OpenCV)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return bench::runAndCompare(argc, argv, "bench_blur", "BM_GaussBlur_Ours", "BM_GaussBlur_OpenCV", 1.0);
+}

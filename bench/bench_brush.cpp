@@ -116,8 +116,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_brush: our brush and the literal brush disagree\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAndCompare(argc, argv, "bench_brush", "BM_Brush_Ours", "BM_Brush_Literal", 1.0);
 }

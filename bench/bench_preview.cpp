@@ -5,6 +5,7 @@
 // chain on the full image for every change and scales it to the screen.
 // "per_preview_ms" is the time of one preview, to compare with a frame
 // (16.7 ms).
+#include "bench/BenchSupport.h"
 #include "effects/ImageUtility.h"
 #include "effects/PXAdjustmentModel.h"
 
@@ -69,4 +70,7 @@ void BM_Preview_FullSize(benchmark::State& state) {
 
 BENCHMARK(BM_Preview_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Preview_FullSize)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return bench::runAndCompare(argc, argv, "bench_preview", "BM_Preview_Ours", "BM_Preview_FullSize", 1.0);
+}

@@ -103,8 +103,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_shapes: our ellipse tool and the literal one disagree\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAndCompare(argc, argv, "bench_shapes", "BM_EllipseFill_Ours", "BM_EllipseFill_Literal",
+                                1.0);
 }

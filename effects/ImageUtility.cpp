@@ -76,6 +76,14 @@ Image decode(const Image& image) {
     return Image(std::move(out));
 }
 
+Image deepCopy(const Image& image) {
+    if (image.isNull())
+        return {};
+    QImage copy = image.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied).copy();
+    copy.setDevicePixelRatio(1);
+    return Image(std::move(copy));
+}
+
 Image fastImageWithData(const QByteArray& data) {
     QBuffer buffer;
     buffer.setData(data);

@@ -17,9 +17,9 @@ enum class Orientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMi
 
 // The image redrawn at its point size, scale 1.
 Image decode(const Image& image);
-inline Image deepCopy(const Image& image) {
-    return decode(image);
-}
+// The same pixels in a buffer of their own, at scale 1: the editor works on
+// the picture's pixels, so a picture at scale 2 keeps all four of each point's.
+Image deepCopy(const Image& image);
 Image fastImageWithData(const QByteArray& data);
 Image fastImageWithContentsOfFile(const QString& path);
 

@@ -73,14 +73,15 @@ TEST_F(EditorTest, MenuLiftFollowsEachDeviceProfile) {
     }
 }
 
-TEST_F(EditorTest, OriginalImageIsADeepCopyAtScaleOne) {
+TEST_F(EditorTest, OriginalImageIsADeepCopyOfThePixels) {
     QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::red);
     img.setDevicePixelRatio(2);
     Image source(img);
     open(source);
     source.qimage().fill(Qt::blue); // the caller's image changes later
-    EXPECT_EQ(editor_->originalImage().pixelSize(), QSize(20, 15));
+    EXPECT_EQ(editor_->originalImage().pixelSize(), QSize(40, 30));
+    EXPECT_DOUBLE_EQ(editor_->originalImage().scale(), 1.0);
     EXPECT_EQ(editor_->originalImage().qimage().pixelColor(5, 5), QColor(Qt::red));
 }
 
