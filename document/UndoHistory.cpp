@@ -17,6 +17,7 @@ void UndoHistory::setDirectory(const QString& undoDirectory) {
         return;
     dir_ = undoDirectory;
     lastJob_.clear();
+    queued_.clear();
 }
 
 QString UndoHistory::stepDirectory(int step) const {
@@ -27,11 +28,14 @@ void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void
                             std::function<void()> started) {
     const QString folder = stepDirectory(step);
     ++pending_;
+    const quint64 serial = ++serial_;
     std::weak_ptr<int> alive = alive_;
-    auto report = [this, alive, written = std::move(written)] {
+    auto report = [this, alive, step, serial, written = std::move(written)] {
         if (!alive.lock())
             return;
         --pending_;
+        if (auto it = queued_.find(step); it != queued_.end() && it->second.first == serial)
+            queued_.erase(it); // from now on the step is read from its folder
         if (written)
             written();
     };
@@ -43,6 +47,7 @@ void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void
         MainQueue::post(std::move(report));
         return;
     }
+    queued_[step] = {serial, design}; // shares the pixels with the write
     lastJob_[step] = FolderWriteQueue::post([step, folder, design = std::move(design), reuse = reuse_,
                                              unwritten = unwritten_, report = std::move(report),
                                              begin = std::move(begin)]() mutable {
@@ -70,6 +75,7 @@ void UndoHistory::writeStep(int step, DrawingSnapshot design, std::function<void
 }
 
 void UndoHistory::deleteStep(int step) {
+    queued_.erase(step);
     const QString folder = stepDirectory(step);
     if (folder.isEmpty())
         return;
@@ -82,6 +88,7 @@ void UndoHistory::deleteStep(int step) {
 void UndoHistory::deleteAll() {
     FolderWriteQueue::waitForAll();
     lastJob_.clear();
+    queued_.clear();
     {
         QMutexLocker lock(&unwritten_->first);
         unwritten_->second.clear();
@@ -92,6 +99,8 @@ void UndoHistory::deleteAll() {
 }
 
 bool UndoHistory::isUnwritten(int step) {
+    if (queued_.count(step))
+        return false;
     if (auto it = lastJob_.find(step); it != lastJob_.end())
         FolderWriteQueue::waitFor(it->second);
     QMutexLocker lock(&unwritten_->first);
@@ -99,6 +108,25 @@ bool UndoHistory::isUnwritten(int step) {
 }
 
 DrawingFolder::ReadResult UndoHistory::readStep(int step, double imageScale) {
+    if (auto it = queued_.find(step); it != queued_.end()) {
+        const DrawingSnapshot& queued = it->second.second;
+        DrawingFolder::ReadResult r;
+        r.ok = true;
+        r.design.title = queued.title;
+        // Records of their own: the canvas gives them views while the write still reads these.
+        for (const auto& layer : queued.layers) {
+            auto copy = std::make_shared<WBDrawingLayer>(*layer);
+            copy->imageView.reset();
+            r.design.layers.push_back(std::move(copy));
+        }
+        for (Image image : queued.images) {
+            if (!image.isNull() && image.scale() != imageScale)
+                image.qimage().setDevicePixelRatio(imageScale);
+            r.pixelSizes.push_back(image.isNull() ? QSize() : image.pixelSize());
+            r.design.images.push_back(std::move(image));
+        }
+        return r;
+    }
     const QString folder = stepDirectory(step);
     if (auto it = lastJob_.find(step); it != lastJob_.end())
         FolderWriteQueue::waitFor(it->second);

@@ -12,9 +12,11 @@
 
 // The folders of one design's undo history: step n is the drawing folder
 // "undo"/<n>. Steps are written from a snapshot taken when they are pushed,
-// off the user-interface thread and in push order; a step is read only once
-// its write is complete, so an undo right after a stroke always finds the
-// content of the moment it was pushed. Files of layers that did not change
+// off the user-interface thread and in push order. A step whose write is still
+// queued is read from that snapshot, so an undo right after a stroke finds the
+// content of the moment it was pushed without waiting for the writes ahead of
+// it (on a busy machine large designs queue up seconds of them); other steps
+// are read from their folders. Files of layers that did not change
 // since an earlier step are linked from that step instead of encoded again.
 class UndoHistory {
 public:
@@ -37,12 +39,12 @@ public:
     void deleteStep(int step);
     // Removes the whole undo folder (after the queued writes).
     void deleteAll();
-    // Waits for the step's pending write, then reads it (not ok when it is
-    // not a complete step). Images come back at the given scale.
+    // The step as pushed while its write is pending, else read from its folder (not ok when
+    // it is not a complete step). Images come back at the given scale.
     DrawingFolder::ReadResult readStep(int step, double imageScale);
     // Step writes not yet reported back to the user-interface thread.
     int pendingWrites() const { return pending_; }
-    // The step's last write failed (waits for a pending write first). Such a step has no folder:
+    // The step's last write failed (a write still pending has not). Such a step has no folder:
     // a failed write never leaves behind what the folder held before, which after an undo and a
     // new stroke is a step of the abandoned branch.
     bool isUnwritten(int step);
@@ -50,6 +52,9 @@ public:
 private:
     QString dir_;
     std::map<int, FolderWriteQueue::Ticket> lastJob_; // per step, the last write or removal queued
+    // Per step whose write has not reported back: which write (a serial) and what it writes.
+    std::map<int, std::pair<quint64, DrawingSnapshot>> queued_;
+    quint64 serial_ = 0;
     std::shared_ptr<DrawingFolder::PngReuse> reuse_;
     // Steps whose last write failed; filled by the write queue, read after waiting for it.
     std::shared_ptr<std::pair<QMutex, QSet<int>>> unwritten_;

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSemaphore>
 #include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -202,6 +203,48 @@ TEST(Undo, TheBusyIndicatorCoversTheStepsOwnWrite) {
     DrawingFolder::setFileOperationHook({});
     MainQueue::drain();
     EXPECT_EQ(indicator(), nullptr) << "gone with the write";
+}
+
+// On a busy machine the step writes of a large design queue up behind each other (and behind
+// auto-saves): undo and redo take a step still waiting for its write from what was pushed, and
+// the window never stops while the queue catches up.
+TEST(Undo, UndoAndRedoDoNotWaitForTheWritesQueuedAhead) {
+    TestEnv env;
+    auto canvas = openDesign(false);
+    MainQueue::drain();
+    QSemaphore queueMayGo, checked;
+    std::atomic<bool> letGoByTheWatch{false};
+    FolderWriteQueue::post([&] { queueMayGo.acquire(); });
+    // Only a safety net: an undo that waits for the held queue would otherwise never return.
+    std::thread watch([&] {
+        if (!checked.tryAcquire(1, 20000)) {
+            letGoByTheWatch = true;
+            queueMayGo.release();
+        }
+    });
+    const Played run = play(*canvas, "SLS"); // steps 1 and 2 (a layer added by the canvas is no step)
+    play(*canvas, "U");
+    const bool waitedForUndo = letGoByTheWatch;
+    EXPECT_EQ(canvas->undoStackLocation, 1);
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(1));
+    play(*canvas, "U");
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(0));
+    play(*canvas, "RR");
+    EXPECT_EQ(canvas->undoStackLocation, 2);
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(2));
+    EXPECT_FALSE(waitedForUndo || letGoByTheWatch) << "undo or redo waited for the writes queued ahead";
+    if (!letGoByTheWatch) {
+        checked.release();
+        queueMayGo.release();
+    }
+    watch.join();
+    FolderWriteQueue::waitForAll();
+    MainQueue::drain();
+    // Once written, the same steps come from their folders.
+    play(*canvas, "U");
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(1));
+    play(*canvas, "R");
+    EXPECT_EQ(stackText(*canvas), run.stepStacks.at(2));
 }
 
 TEST(Undo, ResizeModeHoldsUndoAndRedo) {
