@@ -29,6 +29,7 @@ const QString kSaveFailedMessage =
 const QString kOpenElsewhereTitle = "This design is open in another window";
 const QString kOpenElsewhereMessage = "It opened here as a copy: saving it makes a new design, and the "
                                       "other window's work stays as it is.";
+const Dialogs::AlertStyle kOpenElsewhereStyle{"infoIcon.png", "#3d8bfd", false, QString()};
 constexpr double kTeardownAfterSave = 5.0;
 constexpr double kTeardownAfterDelete = 4.0;
 constexpr int kLeftoverViewTags[] = {84, 85, 99, 98};
@@ -128,7 +129,12 @@ void WBDrawingViewController::becomeCopy() {
     drawingID = Uuid::makeString();
     isNewDrawing = true;
     setAutosaveName(sharedBackup ? Uuid::makeString() : drawingID);
-    Dialogs::shared().alert(kOpenElsewhereTitle, kOpenElsewhereMessage, {kOk}, [](const QString&) {});
+    // Told once the canvas is on screen: the alert lies over the window's content, which the
+    // canvas is about to replace.
+    MainQueue::post(whileAlive([] {
+        Dialogs::shared().styledAlert(kOpenElsewhereStyle, kOpenElsewhereTitle, kOpenElsewhereMessage, {kOk},
+                                      [](const QString&) {});
+    }));
 }
 
 void WBDrawingViewController::loadDrawingFromID() {

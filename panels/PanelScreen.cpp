@@ -4,10 +4,12 @@
 #include "panels/PanelNavigationController.h"
 #include "panels/PanelStyle.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 namespace {
 const char* const kBarButtonStyle = "QPushButton { color: #3d8bfd; background: transparent; border: none; "
@@ -51,11 +53,13 @@ PanelScreen::PanelScreen(QWidget* parent) : QWidget(parent) {
 PanelScreen::~PanelScreen() = default;
 
 QString PanelScreen::title() const {
-    return title_->text();
+    return titleText_;
 }
 
 void PanelScreen::setTitle(const QString& title) {
-    title_->setText(title);
+    titleText_ = title;
+    title_->setAccessibleName(title);
+    placeBar();
 }
 
 void PanelScreen::dismiss() {
@@ -88,12 +92,37 @@ void PanelScreen::setNavBarFrame(const QRectF& frame) {
 
 void PanelScreen::placeBar() {
     const QRect bar = navBar_.toRect();
-    const int side = 96;
-    title_->setGeometry(bar.left() + side, bar.top(), bar.width() - 2 * side, bar.height());
     left_->adjustSize();
     right_->adjustSize();
     left_->move(bar.left() + 6, bar.top() + (bar.height() - left_->height()) / 2);
     right_->move(bar.right() - 6 - right_->width(), bar.top() + (bar.height() - right_->height()) / 2);
+    // The title is centred on the bar where it fits between the buttons ("Layer Settings" beside
+    // "Back" did not fit a fixed middle third and was cut at both ends); else it takes the room
+    // between them, in a smaller size if need be (down to two thirds), shortened with an
+    // ellipsis only when even that is too narrow.
+    constexpr int kGap = 6;
+    const int from = left_->isHidden() ? bar.left() + 2 * kGap : left_->geometry().right() + 1 + kGap;
+    const int to = right_->isHidden() ? bar.right() + 1 - 2 * kGap : right_->x() - kGap;
+    const int room = std::max(0, to - from);
+    QFont font = PanelStyle::titleFont();
+    const int largest = font.pixelSize();
+    for (int px = largest; px >= largest * 2 / 3; --px) {
+        font.setPixelSize(px);
+        const int wanted = QFontMetrics(font).horizontalAdvance(titleText_) + 2;
+        const int centred = bar.left() + (bar.width() - wanted) / 2;
+        if (wanted > room)
+            continue;
+        title_->setFont(font);
+        title_->setText(titleText_);
+        const int x = centred >= from && centred + wanted <= to ? centred : from + (room - wanted) / 2;
+        title_->setGeometry(x, bar.top(), wanted, bar.height());
+        return;
+    }
+    title_->setFont(font);
+    const QFontMetrics metrics(font);
+    title_->setText(metrics.elidedText(titleText_, Qt::ElideRight, std::max(0, room - 2)));
+    const int shown = std::min(room, metrics.horizontalAdvance(title_->text()) + 2);
+    title_->setGeometry(from + (room - shown) / 2, bar.top(), shown, bar.height());
 }
 
 void PanelScreen::resizeEvent(QResizeEvent*) {

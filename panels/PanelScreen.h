@@ -58,6 +58,7 @@ private:
 
     PanelNavigationController* navigation_ = nullptr;
     QLabel* title_ = nullptr;
+    QString titleText_; // whole, as set; the label may show it shortened
     QPushButton* left_ = nullptr;
     QPushButton* right_ = nullptr;
     std::function<void()> leftAction_, rightAction_;

@@ -58,6 +58,10 @@ StyledAlert::StyledAlert(QWidget* window, const Dialogs::AlertStyle& style, cons
                          std::function<void(QString)> done)
     : QWidget(window), done_(std::move(done)) {
     setObjectName("styledAlert");
+    // Screen readers (and the journeys) find the alert by what it says.
+    setAccessibleName(title.isEmpty() ? message : title);
+    if (!title.isEmpty())
+        setAccessibleDescription(message);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     auto* frame = new QFrame(this);

@@ -475,14 +475,18 @@ TEST(CanvasWindow, TheBusyIndicatorRedrawsOnlyItsOwnSquareAndGoesWithTheLastWrit
     const QRect square =
         canvas.rootToWidget().map(corners).boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
     ASSERT_LT(square.width(), canvas.width() / 2);
-    QTest::qWait(50); // the frame of the spinner's arrival
+    // The spinner's arrival repaints the whole view, in the next frame, after the state changes it
+    // set off: those run, and that frame is painted now, before any paint is counted. Every paint
+    // after it is the spinner turning, however slowly the machine gets to them.
+    MainQueue::drain();
+    canvas.paintPendingNow();
+    canvas.repaint();
     PaintLog log;
     canvas.installEventFilter(&log);
     const int phase = spinner->phase();
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spinner->phase() != phase && log.areas.size() >= 3; }, 30000))
+        << "it turns, and is painted turning";
     canvas.removeEventFilter(&log);
-    EXPECT_NE(spinner->phase(), phase) << "it turns";
-    ASSERT_FALSE(log.areas.empty());
     for (const QRect& r : log.areas)
         EXPECT_TRUE(square.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 

@@ -18,6 +18,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
 #include <QtCore/QProcess>
@@ -26,6 +27,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 #include <csignal>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace shell_fixtures;
@@ -361,6 +363,21 @@ QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Every file of a design folder with its bytes, its undo steps left out (they are the open
+// instance's own to write).
+std::map<QString, QByteArray> filesOf(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = dir.relativeFilePath(path);
+        if (!name.startsWith(QLatin1String(DrawingFolder::kUndoFolderName) + '/'))
+            files[name] = bytesOf(path);
+    }
+    return files;
+}
 } // namespace
 
 // Two instances on one documents folder: the second leaves the first one's backup, its
@@ -374,6 +391,8 @@ TEST(GallerySeams, ASecondInstanceLeavesTheFirstOnesWorkAlone) {
     const QString folder = DrawingFolder::directoryFor(id);
     setModified(layersFile(folder), QDateTime::currentDateTimeUtc().addSecs(-600));
     const QByteArray savedList = bytesOf(layersFile(folder));
+    const std::map<QString, QByteArray> savedFiles = filesOf(folder);
+    ASSERT_GE(savedFiles.size(), 3u) << "the list, the flat picture and a layer";
     QProcess first;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kChildDocuments, DocumentsFolder::path());
@@ -418,6 +437,7 @@ TEST(GallerySeams, ASecondInstanceLeavesTheFirstOnesWorkAlone) {
         << "the first instance's name stays";
     EXPECT_EQ(bytesOf(DrawingFolder::backupDirectory() + "/layers.txt"), firstBackup) << "and its backup";
     EXPECT_EQ(bytesOf(layersFile(folder)), savedList) << "and its design";
+    EXPECT_TRUE(filesOf(folder) == savedFiles) << "every file of it, as it was before the copy was saved";
     EXPECT_TRUE(DrawingFolder::isComplete(DrawingFolder::directoryFor(copy)))
         << "the copy is a design of its own";
     EXPECT_FALSE(QFileInfo::exists(DrawingFolder::instanceBackupDirectory(copy)));
