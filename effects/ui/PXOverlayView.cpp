@@ -56,6 +56,13 @@ PXOverlayView::PXOverlayView(QWidget* parent) : QWidget(parent) {
     };
 }
 
+void PXOverlayView::dropCallbacks() {
+    onGeometryChanged = nullptr;
+    onActiveChanged = nullptr;
+    onActiveTapped = nullptr;
+    onChanged = nullptr;
+}
+
 void PXOverlayView::followImageView(QWidget* editor, QWidget* imageView) {
     editor_ = editor;
     imageView_ = imageView;

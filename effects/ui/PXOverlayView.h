@@ -51,6 +51,8 @@ public:
     std::function<void(int)> onActiveChanged; // the index, -1 for none
     std::function<void()> onActiveTapped;     // a click on the item that was already active
     std::function<void()> onChanged;          // an item moved, turned, sized or went
+    // Forgets every callback above: a view that outlives its tool must not call into it.
+    void dropCallbacks();
 
     static constexpr double kControlSide = 32;
 

@@ -206,12 +206,8 @@ void PXStickerTool::executeWithCompletionBlock(Completion completion) {
 
 void PXStickerTool::cleanup() {
     execute_.close();
-    if (workingView_) {
-        workingView_->onGeometryChanged = nullptr;
-        workingView_->onActiveChanged = nullptr;
-        workingView_->onActiveTapped = nullptr;
-        workingView_->onChanged = nullptr;
-    }
+    if (workingView_)
+        workingView_->dropCallbacks();
     removeToolView(workingView_);
     if (menuScroll_)
         menuScroll_->slideOutAndDelete();

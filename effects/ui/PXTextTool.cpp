@@ -359,10 +359,7 @@ void PXTextTool::cleanup() {
     }
     writeShowingKeyboard(false);
     if (workingView_) {
-        workingView_->onGeometryChanged = nullptr;
-        workingView_->onActiveChanged = nullptr;
-        workingView_->onActiveTapped = nullptr;
-        workingView_->onChanged = nullptr;
+        workingView_->dropCallbacks();
         removeToolView(workingView_);
     }
     if (menuScroll_)

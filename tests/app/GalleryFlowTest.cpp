@@ -127,7 +127,7 @@ TEST(GalleryFlow, CreateSaveReopenKillRecoverDelete) {
     // Reopen and change it in a child process, which is killed before it saves.
     {
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childTestEnvironment();
         environment.insert(kChildDocuments, DocumentsFolder::path());
         environment.insert(kChildSettings, UserDefaults::standard().path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -394,7 +394,7 @@ TEST(GallerySeams, ASecondInstanceLeavesTheFirstOnesWorkAlone) {
     const std::map<QString, QByteArray> savedFiles = filesOf(folder);
     ASSERT_GE(savedFiles.size(), 3u) << "the list, the flat picture and a layer";
     QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert(kChildDocuments, DocumentsFolder::path());
     environment.insert(kChildSettings, UserDefaults::standard().path());
     environment.insert(kChildDesign, id);

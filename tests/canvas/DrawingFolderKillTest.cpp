@@ -1,6 +1,7 @@
 #include "document/DrawingFolder.h"
 #include "document/LayerListArchive.h"
 #include "tests/canvas/StorageFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -99,7 +100,7 @@ TEST(DrawingFolderKill, SaveKilledAtEveryStep) {
             ASSERT_TRUE(QDir().mkpath(folder + "/undo/0"));
 
             QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment = childTestEnvironment();
             environment.insert(kFolderVar, folder);
             environment.insert(kStepVar, QString::number(step));
             environment.insert(kWriterVar, writer);

@@ -83,8 +83,9 @@ TEST_F(MapScreen, ScreenReadersHearThePinAndWhenTheMapIsDrawn) {
     EXPECT_EQ(map->accessibleName(), "Map");
     search("LYON");
     // Right after the search the region moves and its tiles are still being drawn.
-    if (!map->isComplete())
+    if (!map->isComplete()) {
         EXPECT_EQ(map->accessibleDescription(), "Pin: LYON; drawing");
+    }
     QElapsedTimer t;
     t.start();
     while (!map->isComplete() && t.elapsed() < 20000)

@@ -43,15 +43,18 @@ TEST(PanelBar, TheTitleIsWholeBesideTheBarButtons) {
         EXPECT_EQ(label->accessibleName(), c.title);
         EXPECT_GE(shown.left(), 0);
         EXPECT_LE(shown.right(), c.width - 1);
-        for (QPushButton* b : {panel.leftBarButton(), panel.rightBarButton()})
-            if (!b->isHidden())
+        for (QPushButton* b : {panel.leftBarButton(), panel.rightBarButton()}) {
+            if (!b->isHidden()) {
                 EXPECT_FALSE(shown.intersects(b->geometry())) << b->text().toStdString();
+            }
+        }
         const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
         EXPECT_LE(needed, shown.width()) << "the label holds what it shows";
         if (c.whole) {
             EXPECT_EQ(label->text(), c.title);
-            if (c.centred)
+            if (c.centred) {
                 EXPECT_NEAR(shown.center().x(), c.width / 2.0, 2) << "centred on the bar";
+            }
         } else {
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
         }

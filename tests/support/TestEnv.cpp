@@ -29,3 +29,10 @@ QString TestEnv::documents() const {
 QString TestEnv::settingsPath() const {
     return dir_->path() + "/defaults.ini";
 }
+
+QProcessEnvironment childTestEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(name);
+    return environment;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
@@ -15,3 +16,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
+
+// The environment for this test binary started again as a child running one named test: without
+// the parent's shard settings, which would otherwise hand the child's one test to another shard.
+QProcessEnvironment childTestEnvironment();

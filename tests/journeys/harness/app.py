@@ -4,7 +4,6 @@ import os
 import re
 import signal
 import subprocess
-import time
 
 from harness import a11y
 from harness.session import JourneyFailed, grab, wait_until
@@ -284,3 +283,14 @@ class Gallery:
     def colour(self, fx=0.5, fy=0.5):
         x, y = self.app.point_in(self.deck, fx, fy)
         return grab(self.app.session.display, int(x) - 1, int(y) - 1, 3, 3).at(0.5, 0.5)[:3]
+
+
+def open_new_design(app):
+    """From the gallery as a fresh start shows it: New Design opened, the
+    first-run guide closed. Returns the gallery and the canvas."""
+    gallery = Gallery(app)
+    gallery.wait_says("New Design")
+    gallery.open_centred()
+    canvas = Canvas(app)
+    canvas.dismiss_guide()
+    return gallery, canvas

@@ -1,10 +1,10 @@
 """What a journey script gets: the program, the folders, steps and checks."""
 
 import os
-import sys
 import time
 
-from harness.app import Posterly
+from harness.app import Gallery, Posterly
+from harness.disk import drawing_folders, info
 from harness.session import JourneyFailed
 
 
@@ -40,6 +40,17 @@ class Journey:
     @property
     def drawings(self):
         return os.path.join(self.session.documents, "drawings")
+
+    def save_the_one_design(self):
+        """Ctrl+S, back in the gallery on it; returns its folder and what
+        `posterly info` reads there, checked to be the only design and whole."""
+        self.app.key("ctrl+s")
+        Gallery(self.app).first_design()
+        folders = drawing_folders(self.drawings)
+        self.check(len(folders) == 1, "one design on disk, found %d" % len(folders))
+        design = info(self.session.binary, folders[0])
+        self.check(design["warnings"] == [], "the design reads without warnings: %r" % design["warnings"])
+        return folders[0], design
 
     def finish(self):
         """The program must still run at the end, with no sanitizer report."""

@@ -6,7 +6,7 @@ import os
 import signal
 import time
 
-from harness.app import Canvas, Gallery
+from harness.app import Canvas, Gallery, open_new_design
 from harness.disk import drawing_folders, info
 from harness.session import JourneyFailed
 
@@ -16,11 +16,7 @@ KILL_AFTER = (0.0, 0.05, 0.15, 0.4, 1.0)
 
 
 def new_design_with_two_layers(j, app):
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    gallery, canvas = open_new_design(app)
     app.key("p")
     canvas.wait_says("Tool: Pen")
     canvas.stroke((0.2, 0.3), (0.8, 0.3))

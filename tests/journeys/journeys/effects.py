@@ -4,8 +4,8 @@ that slides away meanwhile; Done. The canvas shows the result, and so does
 the saved design."""
 
 from harness import a11y
-from harness.app import Canvas, Gallery
-from harness.disk import drawing_folders, info, near, pixels
+from harness.app import Canvas, open_new_design
+from harness.disk import pixels
 
 FILLER = a11y.pyatspi.ROLE_FILLER
 MENU = ("ToneCurve", "Blur & Focus", "Filter", "Effect", "Size", "Adjustment", "Icons", "Text")
@@ -91,11 +91,7 @@ class Editor:
 
 def run(j):
     app = j.start()
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    _, canvas = open_new_design(app)
 
     j.step("a filled rectangle to work on")
     app.key("shift+r")
@@ -148,13 +144,8 @@ def run(j):
              % (lum, canvas.colour(*SAMPLE), drawn))
 
     j.step("save; the saved design has the result")
-    app.key("ctrl+s")
-    Gallery(app).first_design()
-    folders = drawing_folders(j.drawings)
-    j.check(len(folders) == 1, "one design on disk, found %d" % len(folders))
-    design = info(j.session.binary, folders[0])
-    j.check(design["warnings"] == [], "the design reads without warnings: %r" % design["warnings"])
-    flat = pixels(folders[0] + "/flat.png")
+    folder, design = j.save_the_one_design()
+    flat = pixels(folder + "/flat.png")
     greys = flat.count(lambda p: p[3] > 200 and grey(p, 20))
     colours = flat.count(lambda p: p[3] > 200 and not grey(p, 40))
     j.check(greys > colours * 4, "the saved picture is mostly the grey rectangle (%d grey, %d coloured)"

@@ -5,7 +5,7 @@ folder."""
 import os
 
 from harness import a11y
-from harness.app import Canvas, Gallery
+from harness.app import open_new_design
 from harness.disk import image_size, near, pdfinfo, pixels, render_pdf
 
 
@@ -22,11 +22,7 @@ def save_through_dialog(app, path):
 
 def run(j):
     app = j.start()
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    _, canvas = open_new_design(app)
 
     j.step("draw a filled rectangle")
     app.key("shift+r")

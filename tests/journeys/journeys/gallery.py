@@ -5,7 +5,7 @@ import os
 import shutil
 import uuid
 
-from harness.app import Canvas, Gallery
+from harness.app import Canvas, Gallery, open_new_design
 from harness.disk import drawing_folders
 
 COUNT = 12
@@ -14,11 +14,7 @@ COUNT = 12
 def make_designs(j, app):
     """One design drawn in the program, then copied to twelve folders with
     their own titles (newest last)."""
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    gallery, canvas = open_new_design(app)
     app.key("p")
     canvas.wait_says("Tool: Pen")
     canvas.stroke((0.2, 0.5), (0.8, 0.5))

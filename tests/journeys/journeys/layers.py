@@ -7,8 +7,8 @@ import os
 import re
 
 from harness import a11y
-from harness.app import Canvas, Gallery
-from harness.disk import drawing_folders, info, pixels
+from harness.app import open_new_design
+from harness.disk import pixels
 
 ROW_STATE = re.compile(r"^(selected, )?(visible|hidden)")
 
@@ -61,11 +61,7 @@ def canvas_layer(canvas):
 
 def run(j):
     app = j.start()
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    _, canvas = open_new_design(app)
     canvas.wait_says("Layer: Brush Layer #1 (1 of 1)")
 
     j.step("a thin line width, so the strokes stay apart")
@@ -190,12 +186,7 @@ def run(j):
     stroke(canvas_layer(canvas)[0], next_height())
 
     j.step("save; every stroke is on the layer that was highlighted when it was drawn")
-    app.key("ctrl+s")
-    Gallery(app).first_design()
-    folders = drawing_folders(j.drawings)
-    j.check(len(folders) == 1, "one design on disk, found %d" % len(folders))
-    design = info(j.session.binary, folders[0])
-    j.check(design["warnings"] == [], "the design reads without warnings: %r" % design["warnings"])
+    folder, design = j.save_the_one_design()
     saved = {l["layerName"]: l for l in design["layers"]}
     j.check(sorted(saved) == sorted(kept),
             "the saved layers %r are the panel's %r" % (sorted(saved), panel.names()))
@@ -204,7 +195,7 @@ def run(j):
             "the faded layer is saved half transparent: %r" % saved["Brush Layer #4"])
     lines = {}
     for name, layer in saved.items():
-        for y in lines_in(pixels(os.path.join(folders[0], layer["layerID"] + ".png"))):
+        for y in lines_in(pixels(os.path.join(folder, layer["layerID"] + ".png"))):
             lines[y] = name
     found = [lines[y] for y in sorted(lines)]
     wanted = [name for at, name in sorted((at, n) for n, ats in strokes.items() for at in ats)]

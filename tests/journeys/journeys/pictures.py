@@ -6,8 +6,8 @@ import os
 import subprocess
 
 from harness import a11y
-from harness.app import Canvas, Gallery
-from harness.disk import drawing_folders, info, near, pixels
+from harness.app import open_new_design
+from harness.disk import near, pixels
 
 PHOTO_COLOUR = (224, 64, 32)
 PLACEMENTS = ("Full Size", "Full Size Aspect Fit", "Trace Size")
@@ -37,11 +37,7 @@ def run(j):
     photo = os.path.join(j.session.home, "big-photo.jpg")
     make_photo(photo)
     app = j.start()
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    _, canvas = open_new_design(app)
 
     red = lambda fx, fy: near(canvas.colour(fx, fy), PHOTO_COLOUR, 40)
 
@@ -95,19 +91,14 @@ def run(j):
     app.wait(lambda: canvas.colour(0.2, 0.8) != before, "the map on screen")
 
     j.step("save; every placement left pixels in its layer")
-    app.key("ctrl+s")
-    Gallery(app).first_design()
-    folders = drawing_folders(j.drawings)
-    j.check(len(folders) == 1, "one design on disk, found %d" % len(folders))
-    design = info(j.session.binary, folders[0])
-    j.check(design["warnings"] == [], "the design reads without warnings: %r" % design["warnings"])
+    folder, design = j.save_the_one_design()
     names = [l["layerName"] for l in design["layers"]]
     wanted = ["Map Layer #1", "Premaid Design Layer #4", "Premaid Design Layer #3", "Premaid Design Layer #2",
               "Design Layer #2", "Premaid Design Layer #1", "Design Layer #1", "Brush Layer #1"]
     j.check(names == wanted, "the layers top first are %r, not %r" % (wanted, names))
     boxes = {}
     for layer in design["layers"][:-1]:
-        picture = pixels(os.path.join(folders[0], layer["layerID"] + ".png"))
+        picture = pixels(os.path.join(folder, layer["layerID"] + ".png"))
         boxes[layer["layerName"]] = box = inked_box(picture)
         j.check(box is not None, "the layer %r has pixels" % layer["layerName"])
     traced, fitted, full = boxes["Design Layer #1"], boxes["Premaid Design Layer #1"], boxes["Design Layer #2"]

@@ -8,7 +8,7 @@ import os
 import re
 
 from harness import a11y
-from harness.app import Canvas, Gallery
+from harness.app import Canvas, Gallery, open_new_design
 from harness.disk import drawing_folders, info, pixels
 
 ROW_STATES = ("visible", "hidden")
@@ -61,11 +61,7 @@ def wait_agree(j, app, canvas, count):
 
 def run(j):
     app = j.start()
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    gallery, canvas = open_new_design(app)
 
     j.step("a stroke turns move mode on; Ctrl+S leaves it and saves")
     app.key("p")

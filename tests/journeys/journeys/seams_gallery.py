@@ -10,7 +10,7 @@ import os
 import signal
 
 from harness import a11y
-from harness.app import Canvas, Gallery, Posterly
+from harness.app import Canvas, Gallery, Posterly, open_new_design
 from harness.disk import drawing_folders, info, near
 from harness.session import grab
 
@@ -38,11 +38,7 @@ def run(j):
     app = j.start()
 
     j.step("make a design: one stroke, saved")
-    gallery = Gallery(app)
-    gallery.wait_says("New Design")
-    gallery.open_centred()
-    canvas = Canvas(app)
-    canvas.dismiss_guide()
+    gallery, canvas = open_new_design(app)
     app.key("p")
     canvas.wait_says("Tool: Pen")
     canvas.stroke((0.15, 0.3), (0.85, 0.3))
@@ -58,7 +54,7 @@ def run(j):
     j.check(yellow_in(j, button) > 20, "the New design button shows before the guide")
     app.press("Guide and more")
     app.press("Show Workspace Guide")
-    guide = app.wait_for("Workspace Guide")
+    app.wait_for("Workspace Guide")
     app.wait(lambda: yellow_in(j, button) == 0, "the guide to cover the New design button")
 
     j.step("the click that closes the guide opens nothing")
