@@ -236,6 +236,7 @@ TEST(GalleryCleanup, FourSecondsAfterLoadProtectedKindsStay) {
         EXPECT_TRUE(QFileInfo::exists(p)) << p.toStdString();
     EXPECT_EQ(titleOf(crashed), "crashed mid-save");
     EXPECT_TRUE(result->recovered.isEmpty()) << "nothing left to settle";
+    model.populateDrawings(); // as the gallery does when it first shows
     EXPECT_EQ(model.drawings().size(), 2);
 }
 
