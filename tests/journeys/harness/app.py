@@ -4,6 +4,7 @@ import os
 import re
 import signal
 import subprocess
+import time
 
 from harness import a11y
 from harness.session import JourneyFailed, grab, wait_until
