@@ -42,10 +42,10 @@ struct Layer {
 
 struct Document {
     bool ok = false;
-    QSize size;                 // of the image, in pixels
-    std::vector<Layer> layers;  // top first, nested stacks flattened in order
-    QStringList notices;        // what was read differently from the file, for the user
-    QString error;              // why nothing could be read, when !ok
+    QSize size;                // of the image, in pixels
+    std::vector<Layer> layers; // top first, nested stacks flattened in order
+    QStringList notices;       // what was read differently from the file, for the user
+    QString error;             // why nothing could be read, when !ok
 };
 
 // Reads an archive. Stacks inside stacks are flattened in order: a layer is

@@ -10,14 +10,16 @@ Result placeInDesign(const OpenRaster::Document& picture, QSize designPixels, QR
     Result r;
     r.notices = picture.notices;
     const QSize c = picture.size;
-    const bool fits = c.width() <= designPixels.width() && c.height() <= designPixels.height();
+    const QRect area = fitArea.intersected(QRect(QPoint(0, 0), designPixels));
+    const bool fits = c.width() <= area.width() && c.height() <= area.height();
     QRect target;
     if (fits) {
-        target = QRect(QPoint((designPixels.width() - c.width()) / 2, (designPixels.height() - c.height()) / 2), c);
+        target = QRect(
+            area.topLeft() + QPoint((area.width() - c.width()) / 2, (area.height() - c.height()) / 2), c);
     } else {
-        const QRect area = fitArea.intersected(QRect(QPoint(0, 0), designPixels));
         const QSize s = c.scaled(area.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        target = QRect(area.topLeft() + QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2), s);
+        target = QRect(
+            area.topLeft() + QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2), s);
         r.notices << QString(kFittedNotice).arg(c.width()).arg(c.height());
     }
     for (const OpenRaster::Layer& l : picture.layers) {

@@ -6,11 +6,11 @@
 #include <QtCore/QStringList>
 
 // A new design from a read OpenRaster picture. The design's layer pictures are
-// designPixels large at the given scale. A picture that fits keeps every pixel
-// and is centred (one of exactly the design's size lands unchanged, so a design
-// written out and read back is the same); a larger one is made smaller to fit
-// inside fitArea, aspect kept and centred there, as a photo import is, and the
-// notices say so.
+// designPixels large at the given scale. A picture that fits inside fitArea
+// keeps every pixel and is centred on it (with the whole design as the area, one
+// of exactly the design's size lands unchanged, so a design written out and
+// read back is the same); a larger one is made smaller to fit inside the area,
+// aspect kept and centred, as a photo import is, and the notices say so.
 namespace OpenRasterImport {
 inline constexpr const char* kFittedNotice =
     "The picture is larger than the design (%1 x %2 pixels); it was made smaller to fit.";

@@ -116,8 +116,8 @@ Stack parseStack(const QByteArray& xml) {
                     return s;
                 }
                 const Frame f = inside(frames.back(), a);
-                s.layers.push_back({a.value("name").toString(), a.value("src").toString(), f.visible, f.opacity,
-                                    f.x, f.y});
+                s.layers.push_back(
+                    {a.value("name").toString(), a.value("src").toString(), f.visible, f.opacity, f.x, f.y});
                 r.skipCurrentElement();
             } else {
                 ++s.skipped;
@@ -224,7 +224,8 @@ Document decode(const QByteArray& archive) {
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.drawImage(placed.topLeft(), *picture);
         }
-        d.layers.push_back({ref.name, ref.visible, transparencyForOpacity(ref.opacity), Image(std::move(pixels))});
+        d.layers.push_back(
+            {ref.name, ref.visible, transparencyForOpacity(ref.opacity), Image(std::move(pixels))});
     }
     if (stack.skipped > 0)
         d.notices << QString(kSkippedElements).arg(stack.skipped);

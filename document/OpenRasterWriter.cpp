@@ -99,7 +99,8 @@ QByteArray encode(const DrawingSnapshot& design, QString* error) {
     const Image flat = flattenDrawing(merged, {QSizeF(size), 1, QRect(QPoint(0, 0), size)});
     QImage thumbnail = flat.qimage();
     if (thumbnail.width() > kThumbnailSide || thumbnail.height() > kThumbnailSide)
-        thumbnail = thumbnail.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        thumbnail =
+            thumbnail.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QByteArray flatPng = PngEncoder::encode(flat.qimage());
     const QByteArray thumbnailPng = PngEncoder::encode(thumbnail);
     if (flatPng.isEmpty() || thumbnailPng.isEmpty()) {

@@ -110,9 +110,8 @@ std::optional<ZipReader> ZipReader::open(const QByteArray& archive, QString* err
             setError(error, QString::fromUtf8(zip_strerror(r.state_->archive)));
             return std::nullopt;
         }
-        r.entries_.push_back({QString::fromUtf8(st.name), st.size > zip_uint64_t(INT64_MAX)
-                                                              ? INT64_MAX
-                                                              : qint64(st.size)});
+        r.entries_.push_back(
+            {QString::fromUtf8(st.name), st.size > zip_uint64_t(INT64_MAX) ? INT64_MAX : qint64(st.size)});
     }
     return r;
 }

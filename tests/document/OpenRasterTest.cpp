@@ -47,8 +47,8 @@ TEST_P(OpenRasterRoundTrip, DesignThroughArchiveAndBackKeepsEveryLayer) {
     TestEnv env(scale);
     const QSize pixels = QSize(37, 23) * scale;
     DrawingSnapshot design;
-    design.layers = {layer("Top <&> \"quoted\"", true, 0), layer("", false, 37), layer(u8"Ébauche ✎", true, 100),
-                     layer("Bottom", true, 1)};
+    design.layers = {layer("Top <&> \"quoted\"", true, 0), layer("", false, 37),
+                     layer(u8"Ébauche ✎", true, 100), layer("Bottom", true, 1)};
     for (unsigned i = 0; i < design.layers.size(); ++i)
         design.images.push_back(noisyLayer(pixels, scale, i + 1));
 
@@ -123,7 +123,8 @@ TEST(OpenRaster, ReadsAnIndependentlyWrittenPictureWithNestedStack) {
                        QColor(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt()));
         }
         p.end();
-        EXPECT_TRUE(imagesMatch(got.image.qimage(), straight.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+        EXPECT_TRUE(
+            imagesMatch(got.image.qimage(), straight.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
     }
 }
 
