@@ -77,7 +77,7 @@ protected:
 void PXTextTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
-    focus_ = PXToolBackdrop::focusFraction(originalImage_.size());
+    focus_ = PXToolBackdrop::focusFraction(originalImage_.size(), ed->frameImage());
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.075;
