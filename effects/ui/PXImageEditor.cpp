@@ -201,6 +201,8 @@ void PXImageEditorViewController::resizeEvent(QResizeEvent*) {
     for (auto* slide : menuView_->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
         slide->stop();
     layoutViews();
+    if (currentTool_)
+        currentTool_->layoutToolViews();
 }
 
 void PXImageEditorViewController::paintEvent(QPaintEvent*) {

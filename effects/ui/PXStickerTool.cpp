@@ -122,7 +122,7 @@ void PXStickerTool::setup() {
         if (backdrop_.border && workingView_)
             backdrop_.border->setGeometry(workingView_->geometry());
         if (menuScroll_ && editor())
-            menuScroll_->settle(editor()->menuFrame());
+            settleStrip(menuScroll_);
     };
     workingView_->show();
     setStickerMenu();
@@ -156,6 +156,7 @@ void PXStickerTool::setStickerMenu() {
         });
         x += row.step;
     }
+    menuScroll_->setProperty("finalX", x);
     menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
 }
 
