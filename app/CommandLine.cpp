@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
 #include "canvas/CanvasExport.h"
+#include "canvas/DesignImport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
+#include "document/OpenRaster.h"
 #include "platform/Screen.h"
 
 #include <QtCore/QCommandLineParser>
@@ -20,36 +22,42 @@ const QSizeF kScreen(1024, 768);
 // An export is made at the layer pictures' own scale, up to this.
 constexpr double kMaxExportScale = 4;
 
-const char* kUsage = "Usage: posterly [--drawing <id>]\n"
-                     "       posterly info <drawing-folder>\n"
-                     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf> [--size WxH]\n"
-                     "\n"
-                     "Without a command, opens the gallery of designs; with --drawing, opens the\n"
-                     "saved design <id> (a folder name under drawings/ in the documents folder) from it.\n"
-                     "\n"
-                     "Commands (no window, no display needed; the folder is only read):\n"
-                     "  info     prints the design as one JSON object on stdout:\n"
-                     "             \"title\"     the text of title.txt (\"\" for an empty file); left out\n"
-                     "                         when the design has no title file\n"
-                     "             \"layers\"    top layer first, each with \"layerID\", \"layerName\",\n"
-                     "                         \"visible\", \"transparency\" (0-100), \"width\" and\n"
-                     "                         \"height\" (pixels of its picture, 0 when it has none)\n"
-                     "             \"warnings\"  what could not be read, one line each\n"
-                     "  export   writes the design's visible drawing area as PNG, JPEG or a one-page\n"
-                     "           PDF (by the file's suffix), under a temporary name renamed when done\n"
-                     "\n"
-                     "Options:\n"
-                     "  --drawing <id>  the saved design to open\n"
-                     "  --device <name> the screen to show: phone-320x568, phone-375x667, phone-375x812,\n"
-                     "                  phone-414x736, tablet-768x1024, tablet-1024x768 (default),\n"
-                     "                  tablet-1024x1366, tablet-1366x1024\n"
-                     "  --size WxH      export: fit the picture inside W x H pixels, aspect kept\n"
-                     "                  (a PDF page gets that size in points); a zero, negative\n"
-                     "                  or huge side is ignored with a warning\n"
-                     "  -h, --help      prints this help\n"
-                     "  -v, --version   prints the version\n"
-                     "\n"
-                     "Exit codes: 0 done, 1 the design could not be read or written, 2 wrong usage.\n";
+const char* kUsage =
+    "Usage: posterly [--drawing <id>]\n"
+    "       posterly info <drawing-folder>\n"
+    "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf|out.ora> [--size WxH]\n"
+    "       posterly import <picture.ora|png|jpg>\n"
+    "\n"
+    "Without a command, opens the gallery of designs; with --drawing, opens the\n"
+    "saved design <id> (a folder name under drawings/ in the documents folder) from it.\n"
+    "\n"
+    "Commands (no window, no display needed; info and export only read the folder):\n"
+    "  info     prints the design as one JSON object on stdout:\n"
+    "             \"title\"     the text of title.txt (\"\" for an empty file); left out\n"
+    "                         when the design has no title file\n"
+    "             \"layers\"    top layer first, each with \"layerID\", \"layerName\",\n"
+    "                         \"visible\", \"transparency\" (0-100), \"width\" and\n"
+    "                         \"height\" (pixels of its picture, 0 when it has none)\n"
+    "             \"warnings\"  what could not be read, one line each\n"
+    "  export   writes the design's visible drawing area as PNG, JPEG or a one-page\n"
+    "           PDF (by the file's suffix), or every layer at full size as OpenRaster\n"
+    "           (.ora), under a temporary name renamed when done\n"
+    "  import   makes a new design in the documents folder from an OpenRaster picture\n"
+    "           (its layers) or a picture (one layer) and prints the new design's id,\n"
+    "           which --drawing opens; a damaged file writes nothing\n"
+    "\n"
+    "Options:\n"
+    "  --drawing <id>  the saved design to open\n"
+    "  --device <name> the screen to show: phone-320x568, phone-375x667, phone-375x812,\n"
+    "                  phone-414x736, tablet-768x1024, tablet-1024x768 (default),\n"
+    "                  tablet-1024x1366, tablet-1366x1024\n"
+    "  --size WxH      export: fit the picture inside W x H pixels, aspect kept\n"
+    "                  (a PDF page gets that size in points); a zero, negative\n"
+    "                  or huge side is ignored with a warning\n"
+    "  -h, --help      prints this help\n"
+    "  -v, --version   prints the version\n"
+    "\n"
+    "Exit codes: 0 done, 1 the design could not be read or written, 2 wrong usage.\n";
 
 void printErr(const QString& text) {
     std::fprintf(stderr, "posterly: %s\n", text.toLocal8Bit().constData());
@@ -114,12 +122,59 @@ std::optional<ExportImage::CustomSize> parseSize(const QString& text) {
     return ExportImage::checkCustomSize(w, h);
 }
 
+void setUpHeadlessCanvasScreen() {
+    Screen::setSize(kScreen);
+    Screen::setIdiom(Screen::Idiom::Pad);
+}
+
+// Every layer as it is, so no canvas (and no export size) is involved.
+int exportOpenRaster(const QString& folder, const QString& outPath) {
+    auto r = readDesign(folder);
+    if (!r)
+        return 1;
+    for (const QString& w : r->warnings)
+        printErr("warning: " + w);
+    QString error;
+    const QByteArray archive = OpenRaster::encode(r->design, &error);
+    if (archive.isEmpty()) {
+        printErr(QString("\"%1\" could not be made: %2").arg(QFileInfo(outPath).fileName(), error));
+        return 1;
+    }
+    if (!ExportFiles::writeData(QFileInfo(outPath).absoluteFilePath(), archive, &error)) {
+        printErr(error);
+        return 1;
+    }
+    return 0;
+}
+
+int importDesign(const QString& path) {
+    setUpHeadlessCanvasScreen();
+    WBDrawingViewController canvas(kScreen);
+    canvas.setSizeSaveView();
+    const DesignImport::Result r = DesignImport::importFile(path, DesignImport::Layout::of(canvas));
+    if (!r.ok) {
+        printErr(r.error);
+        return 1;
+    }
+    for (const QString& n : r.notices)
+        printErr("warning: " + n);
+    std::fprintf(stdout, "%s\n", qPrintable(r.drawingID));
+    return 0;
+}
+
 int exportDesign(const QString& folder, const QString& outPath, const ExportImage::CustomSize& custom) {
     const QString suffix = QFileInfo(outPath).suffix().toLower();
     const bool pdf = suffix == "pdf";
     const char* format = ExportFiles::imageFormatForPath(outPath);
+    if (DesignImport::isOpenRaster(outPath)) {
+        if (custom.size || !custom.notice.isEmpty()) {
+            printErr("--size does not go with .ora: every layer is written at its full size");
+            return 2;
+        }
+        return exportOpenRaster(folder, outPath);
+    }
     if (!format && !pdf) {
-        printErr(QString("\"%1\" must end in .png, .jpg or .pdf").arg(outPath));
+        printErr(QString("\"%1\" must end in .png, .jpg, .pdf or .ora").arg(outPath));
         return 2;
     }
     if (!custom.notice.isEmpty())
@@ -130,8 +185,7 @@ int exportDesign(const QString& folder, const QString& outPath, const ExportImag
     for (const QString& w : r->warnings)
         printErr("warning: " + w);
 
-    Screen::setSize(kScreen);
-    Screen::setIdiom(Screen::Idiom::Pad);
+    setUpHeadlessCanvasScreen();
     WBDrawingViewController canvas(kScreen);
     canvas.setSizeSaveView();
     const double containerWidth = canvas.layerContainerView->bounds().width();
@@ -183,7 +237,7 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     const QCommandLineOption device("device", "The phone or tablet screen to show the editor as.", "name");
     const QCommandLineOption size("size", "The export's custom size.", "WxH");
     parser.addOptions({help, version, drawing, device, size});
-    parser.addPositionalArgument("command", "info or export");
+    parser.addPositionalArgument("command", "info, export or import");
     if (!parser.parse(args))
         return {usageError(parser.errorText()), {}};
     if (parser.isSet(help)) {
@@ -199,7 +253,7 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     if (positional.isEmpty())
         return {std::nullopt, parser.value(drawing)};
     const QString command = positional.first();
-    if (command != "info" && command != "export")
+    if (command != "info" && command != "export" && command != "import")
         return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
     if (parser.isSet(drawing))
         return {usageError("--drawing opens the window; it does not go with a command"), {}};
@@ -214,16 +268,19 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
                     {}};
         custom = *parsed;
     }
-    const qsizetype wanted = command == "info" ? 2 : 3;
+    const qsizetype wanted = command == "export" ? 3 : 2;
     if (positional.size() != wanted)
         return {usageError(QString("%1 takes %2")
-                               .arg(command, command == "info" ? "a drawing folder"
-                                                               : "a drawing folder and an output file")),
+                               .arg(command, command == "info"     ? "a drawing folder"
+                                             : command == "import" ? "a picture file"
+                                                                   : "a drawing folder and an output file")),
                 {}};
     // No display is needed, or used when there is one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (command == "info")
         return {info(positional[1]), {}};
+    if (command == "import")
+        return {importDesign(positional[1]), {}};
     return {exportDesign(positional[1], positional[2], custom), {}};
 }

@@ -5,9 +5,11 @@
 // The command line, read before any window (or display) is needed:
 //   posterly [--drawing <id>]                 opens the design window
 //   posterly info <drawing-folder>            the design as one JSON object on stdout
-//   posterly export <drawing-folder> <out>    the flattened design as .png or .jpg
+//   posterly export <drawing-folder> <out>    the flattened design as .png, .jpg or .pdf, or
+//                                             its layers as .ora
+//   posterly import <picture>                 a new design from an .ora or a picture
 //   posterly --help | --version
-// The commands only read the folder; an interrupted save's "_bak" twin is
+// export and info only read the folder; an interrupted save's "_bak" twin is
 // read in its place without repairing anything on disk.
 namespace CommandLine {
 

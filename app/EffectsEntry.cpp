@@ -34,8 +34,12 @@ void EffectsEntry::open(QWidget* host, EffectsOpening entry) {
     // the overlay follows the layer area the design has now
     canvas_.ensureEffectsBorder();
     const Image image = canvas_.effectsEditorImage(entry);
+    // simple mode's background was decoded while the canvas prepared it
+    PXEditorBackdrop backdrop;
+    if (entry != EffectsOpening::Full)
+        backdrop = {canvas_.simpleModeDesign(), canvas_.simpleModeFrame()};
     host_ = host;
-    auto* editor = new PXImageEditorViewController(image, this, host);
+    auto* editor = new PXImageEditorViewController(image, this, host, std::move(backdrop));
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setGeometry(host->rect());
     new FillHost(editor, host);

@@ -167,6 +167,13 @@ public:
     void simpleIconsAction();
     // A simple-mode opening that did not happen: its flag and busy indicator go.
     void abandonSimpleMode();
+    // Simple mode is being prepared off the user-interface thread (the busy indicator is up):
+    // the effects, icons and text buttons wait for it.
+    bool preparingSimpleMode() const { return preparingSimpleMode_; }
+    // What the last simple-mode opening shows around its blank picture: the flattened design
+    // (as written to "flatImage.png") and the frame overlay ("Border.png"), both decoded.
+    const Image& simpleModeDesign() const { return simpleModeDesign_; }
+    const Image& simpleModeFrame() const { return simpleModeFrame_; }
     std::function<void(const ScreenRequest&)> presentScreen;
 
     // --- Effects editor bridge (WBDrawingViewController_Effects.cpp) --------
@@ -464,4 +471,8 @@ private:
     bool listRefused_ = false;         // the opened folder's layer list is there but was refused
     bool ignoringSequence_ = false;    // refused at its begin (a fill was running)
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // a begin reached a tool in this sequence
+    void prepareSimpleMode(EffectsOpening entry);
+    bool preparingSimpleMode_ = false;
+    Image simpleModeDesign_;
+    Image simpleModeFrame_;
 };

@@ -2,6 +2,7 @@
 #include "document/DrawingSnapshot.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ImageContext.h"
+#include "platform/Queues.h"
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/Screen.h"
@@ -29,22 +30,35 @@ QString documentsFile(const char* name) {
 }
 
 // PNG written in place (not atomically); a failed write leaves whatever was there.
-void writePng(const Image& image, const char* name) {
+void writePngTo(const Image& image, const QString& path) {
     if (image.isNull())
         return;
-    QDir().mkpath(DocumentsFolder::path());
-    image.qimage().save(documentsFile(name), "png");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    image.qimage().save(path, "png");
 }
-} // namespace
+
+void writePng(const Image& image, const char* name) {
+    writePngTo(image, documentsFile(name));
+}
+
+// Simple mode's background, made off the user-interface thread.
+struct SimpleBackdrop {
+    Image design;
+    Image frame;
+};
 
 // --- Flattening ------------------------------------------------------------------
 
-Image WBDrawingViewController::getFlattenedEFXImageOfDrawing() const {
-    FlattenGeometry g = flattenGeometry();
-    // the whole layer area, not only the part between the toolbars
+// The whole layer area, not only the part between the toolbars.
+FlattenGeometry wholeLayerArea(FlattenGeometry g) {
     g.cropPixels = QRect(0, 0, int(std::ceil(g.containerSize.width() * g.scale)),
                          int(std::ceil(g.containerSize.height() * g.scale)));
-    return flattenDrawing(snapshotOfDrawing(), g);
+    return g;
+}
+} // namespace
+
+Image WBDrawingViewController::getFlattenedEFXImageOfDrawing() const {
+    return flattenDrawing(snapshotOfDrawing(), wholeLayerArea(flattenGeometry()));
 }
 
 Image WBDrawingViewController::getFlattImageForSimpleEFX() const {
@@ -105,7 +119,7 @@ void WBDrawingViewController::ensureEffectsBorder() {
 // --- The buttons -----------------------------------------------------------------
 
 void WBDrawingViewController::efxButtonPushed() {
-    if (refuseWhileFilling())
+    if (preparingSimpleMode_ || refuseWhileFilling())
         return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kTxtToolBarAction, false);
@@ -114,7 +128,7 @@ void WBDrawingViewController::efxButtonPushed() {
 }
 
 void WBDrawingViewController::iconsAction() {
-    if (refuseWhileFilling())
+    if (preparingSimpleMode_ || refuseWhileFilling())
         return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kTxtToolBarAction, true);
@@ -125,14 +139,11 @@ void WBDrawingViewController::iconsAction() {
 }
 
 void WBDrawingViewController::simpleIconsAction() {
-    flatBackground();
-    hideBusyIndicator();
-    showBusyIndicator(); // a fresh one while the editor opens
-    openEffectsEditor(EffectsOpening::SimpleIcons);
+    prepareSimpleMode(EffectsOpening::SimpleIcons);
 }
 
 void WBDrawingViewController::txtAction() {
-    if (refuseWhileFilling())
+    if (preparingSimpleMode_ || refuseWhileFilling())
         return;
     UserDefaults& d = UserDefaults::standard();
     d.setBool(kOpenSimpleScreen, true);
@@ -153,8 +164,36 @@ void WBDrawingViewController::abandonSimpleMode() {
 }
 
 void WBDrawingViewController::txtFontAction() {
-    flatBackground();
-    openEffectsEditor(EffectsOpening::SimpleText);
+    prepareSimpleMode(EffectsOpening::SimpleText);
+}
+
+// Flattening a large design and writing and reading its PNG take long enough to freeze the
+// window: that runs in the background on a copy-on-write capture of the design, with the busy
+// indicator up, and the editor opens when it is done, with both pictures already decoded.
+void WBDrawingViewController::prepareSimpleMode(EffectsOpening entry) {
+    if (preparingSimpleMode_)
+        return;
+    preparingSimpleMode_ = true;
+    hideBusyIndicator();
+    showBusyIndicator(); // a fresh one while the editor opens
+    ensureEffectsBorder();
+    const FlattenGeometry g = wholeLayerArea(flattenGeometry());
+    auto open = whileAliveWith<std::shared_ptr<SimpleBackdrop>>([this, entry](std::shared_ptr<SimpleBackdrop> b) {
+        preparingSimpleMode_ = false;
+        simpleModeDesign_ = std::move(b->design);
+        simpleModeFrame_ = std::move(b->frame);
+        openEffectsEditor(entry);
+    });
+    BackgroundQueue::post([design = snapshotOfDrawing(), g, flatPath = documentsFile(kFlatImageFile),
+                           borderPath = documentsFile(kBorderFile), open = std::move(open)] {
+        auto made = std::make_shared<SimpleBackdrop>();
+        made->design = flattenDrawing(design, g);
+        writePngTo(made->design, flatPath);
+        QImage frame(borderPath);
+        if (!frame.isNull())
+            made->frame = Image(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        MainQueue::post([open, made] { open(made); });
+    });
 }
 
 // --- What the editor opens on --------------------------------------------------------

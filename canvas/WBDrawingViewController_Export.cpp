@@ -1,6 +1,7 @@
 #include "canvas/CanvasExport.h"
 #include "canvas/VisibleDrawingRect.h"
 #include "canvas/WBDrawingViewController.h"
+#include "document/OpenRaster.h"
 #include "layers_io/DesktopServices.h"
 #include "layers_io/ExportFiles.h"
 #include "layers_io/ExportImage.h"
@@ -12,9 +13,9 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QDateTime>
 #include <memory>
 #include <utility>
 
@@ -23,6 +24,9 @@ constexpr const char* kExportPromptTitle = "Export as:";
 constexpr const char* kJpg = "JPG";
 constexpr const char* kPng = "PNG";
 constexpr const char* kPdf = "PDF";
+constexpr const char* kOra = "OpenRaster (layers)";
+constexpr const char* kOraName = "Drawing.ora";
+constexpr const char* kOraFilter = "OpenRaster picture (*.ora)";
 constexpr const char* kPrint = "Print via AirPrint";
 constexpr const char* kCancel = "Cancel";
 constexpr double kPrintDelay = 0.1;
@@ -200,13 +204,51 @@ void WBDrawingViewController::withExportImage(std::function<void(const Image&)> 
         });
 }
 
+namespace {
+void announceSaved(const QString& path) {
+    // Like the document "open in" menu: the written file can be opened at once.
+    Dialogs::shared().alert(kExportTitle, QString(kSavedMessage).arg(QFileInfo(path).fileName()),
+                            {kOpen, kOk}, [path](QString b) {
+                                if (b == kOpen)
+                                    DesktopServices::shared().openDocument(path);
+                            });
+}
+
+// Every layer at full size, as it is when the export is chosen; no export size applies.
+void exportOpenRaster(WBDrawingViewController& canvas) {
+    if (refuseWhileExporting())
+        return;
+    DesktopServices& services = DesktopServices::shared();
+    services.chooseSavePath(
+        QDir(services.documentsFolder()).filePath(kOraName), kOraFilter,
+        canvas.whileAliveWith<QString>([&canvas, design = canvas.snapshotOfDrawing()](QString path) {
+            if (path.isEmpty())
+                return;
+            offThread<Written>(
+                canvas,
+                [path, design] {
+                    Written w;
+                    const QByteArray archive = OpenRaster::encode(design, &w.error);
+                    w.ok = !archive.isEmpty() && ExportFiles::writeData(path, archive, &w.error);
+                    return w;
+                },
+                [path](Written w) {
+                    if (!w.ok)
+                        alertError(kExportFailedTitle, w.error);
+                    else
+                        announceSaved(path);
+                });
+        }));
+}
+} // namespace
+
 // --- The export menu ------------------------------------------------------------
 
 void WBDrawingViewController::showExportPrompt() {
     if (refuseWhileFilling() || refuseWhileExporting())
         return;
     dismissCurrentPopover();
-    Dialogs::shared().actionSheet(kExportPromptTitle, QString(), {kJpg, kPng, kPdf, kPrint, kCancel},
+    Dialogs::shared().actionSheet(kExportPromptTitle, QString(), {kJpg, kPng, kPdf, kOra, kPrint, kCancel},
                                   whileAliveWith<QString>([this](QString b) {
                                       if (b == kJpg)
                                           MainQueue::post(whileAlive([this] { shareJPGDrawingTapped(); }));
@@ -214,6 +256,8 @@ void WBDrawingViewController::showExportPrompt() {
                                           MainQueue::post(whileAlive([this] { shareDrawingTapped(); }));
                                       else if (b == kPdf)
                                           MainQueue::post(whileAlive([this] { PdfSave(); }));
+                                      else if (b == kOra)
+                                          MainQueue::post(whileAlive([this] { exportOpenRaster(*this); }));
                                       else if (b == kPrint)
                                           Scheduler::shared().after(kPrintDelay,
                                                                     whileAlive([this] { airPrint(); }));
@@ -261,12 +305,7 @@ void WBDrawingViewController::exportToFile(const Image& image, const char* forma
 }
 
 void WBDrawingViewController::showExportResult(const QString& path) {
-    // Like the document "open in" menu: the written file can be opened at once.
-    Dialogs::shared().alert(kExportTitle, QString(kSavedMessage).arg(QFileInfo(path).fileName()),
-                            {kOpen, kOk}, [path](QString b) {
-                                if (b == kOpen)
-                                    DesktopServices::shared().openDocument(path);
-                            });
+    announceSaved(path);
 }
 
 // --- PDF --------------------------------------------------------------------

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libplist-dev libopencv-imgproc-dev libdeflate-dev
+  libplist-dev libopencv-imgproc-dev libdeflate-dev libzip-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
   poppler-utils

@@ -13,8 +13,6 @@ void PXAdjustmentTool::setup() {
         ImageUtility::resize(originalImage_, shown.isEmpty() ? originalImage_.pixelSize() : shown);
     const EditorDevice device = EditorDevice::current();
     const auto shape = EditorLayout::adjustmentSliderStrip(device);
-    const double menuTop = ed->menuFrame().top();
-    const auto centres = EditorLayout::adjustmentCentres(device, ed->width(), menuTop);
     struct SliderSetup {
         QPointer<PXSliderStrip>* slot;
         double min, max, start;
@@ -22,12 +20,11 @@ void PXAdjustmentTool::setup() {
         const char* image;
         const char* name; // what screen readers call it
         bool vertical;
-        QPointF centre;
     };
     const SliderSetup setups[] = {
-        {&saturation_, 0, 2, 1, "saturationIconAssetsName", "saturation.png", "Saturation", false, centres.saturation},
-        {&brightness_, -1, 1, 0, "brightnessIconAssetsName", "brightness.png", "Brightness", true, centres.brightness},
-        {&contrast_, 0.5, 1.5, 1, "contrastIconAssetsName", "contrast.png", "Contrast", true, centres.contrast},
+        {&saturation_, 0, 2, 1, "saturationIconAssetsName", "saturation.png", "Saturation", false},
+        {&brightness_, -1, 1, 0, "brightnessIconAssetsName", "brightness.png", "Brightness", true},
+        {&contrast_, 0.5, 1.5, 1, "contrastIconAssetsName", "contrast.png", "Contrast", true},
     };
     for (const SliderSetup& sp : setups) {
         auto* s = new PXSliderStrip(ed, shape.slider, shape.strip, shape.radius, sp.vertical);
@@ -37,14 +34,29 @@ void PXAdjustmentTool::setup() {
         s->setThumbImage(imageForKeyDefaultImageName(sp.key, sp.image));
         s->slider()->setAccessibleName(sp.name);
         s->onChange = [this](double) { sliderDidChange(); };
-        // kept inside the editor on small windows
-        QPointF c = sp.centre;
-        c.setX(std::clamp(c.x(), s->width() / 2.0 + 4, ed->width() - s->width() / 2.0 - 4));
-        c.setY(std::clamp(c.y(), s->height() / 2.0 + 4, menuTop - s->height() / 2.0 - 4));
-        s->centreOn(c);
         s->show();
         s->raise();
         *sp.slot = s;
+    }
+    layoutToolViews();
+}
+
+void PXAdjustmentTool::layoutToolViews() {
+    PXImageEditorViewController* ed = editor();
+    if (!ed)
+        return;
+    const double menuTop = ed->menuFrame().top();
+    const auto centres = EditorLayout::adjustmentCentres(EditorDevice::current(), ed->width(), menuTop);
+    for (const auto& [s, centre] : {std::pair{saturation_.data(), centres.saturation},
+                                    {brightness_.data(), centres.brightness},
+                                    {contrast_.data(), centres.contrast}}) {
+        if (!s)
+            continue;
+        // kept inside the editor on small windows
+        QPointF c = centre;
+        c.setX(std::clamp(c.x(), s->width() / 2.0 + 4, ed->width() - s->width() / 2.0 - 4));
+        c.setY(std::clamp(c.y(), s->height() / 2.0 + 4, menuTop - s->height() / 2.0 - 4));
+        s->centreOn(c);
     }
 }
 

@@ -137,10 +137,6 @@ void PXBlurTool::setup() {
     slider_->slider()->setAccessibleName("Blur");
     slider_->continuous = false;
     slider_->onChange = [this](double) { sliderDidChange(); };
-    QPointF c = EditorLayout::blurSliderCentre(device, ed->width(), ed->menuFrame().top());
-    c.setX(std::clamp(c.x(), slider_->width() / 2.0 + 4, ed->width() - slider_->width() / 2.0 - 4));
-    c.setY(std::min(c.y(), ed->menuFrame().top() - slider_->height() / 2.0 - 4));
-    slider_->centreOn(c);
 
     // the handler over the image
     handler_ = new PXBlurHandlerView(ed->imageArea(), this);
@@ -151,7 +147,6 @@ void PXBlurTool::setup() {
     // the modes strip
     menuScroll_ = new PXMenuStrip(ed);
     const QRect frame = ed->menuFrame();
-    const auto strip = EditorLayout::blurModeStrip(device);
     const struct {
         const char* titleKey;
         const char* title;
@@ -160,6 +155,36 @@ void PXBlurTool::setup() {
     } modes[] = {{"PXBlurEffect_MenuItemNormal", "Normal", "nonrmalIconAssetsName", "btn_normal.png"},
                  {"PXBlurEffect_MenuItemCircle", "Cirlcle", "circleIconAssetsName", "btn_circle.png"},
                  {"PXBlurEffect_MenuItemBand", "Band", "bandIconAssetsName", "btn_band.png"}};
+    for (int tag = 0; tag < 3; ++tag) {
+        auto* cell = new PXToolbarMenuItem(QRect(), menuScroll_->content());
+        cell->setProperty("tag", tag);
+        cell->setTitle(PXImageEditorTheme::localizedStringWithDefault(modes[tag].titleKey, modes[tag].title));
+        cell->setIconImage(imageForKeyDefaultImageName(modes[tag].iconKey, modes[tag].icon));
+        cell->setSelected(tag == 0);
+        cell->onTap = [this](PXToolbarMenuItem* c) { tappedBlurMenu(c); };
+    }
+    placeSliderAndModes();
+    menuScroll_->slideIn(frame);
+    slider_->show();
+    slider_->raise();
+    sliderDidChange();
+}
+
+void PXBlurTool::placeSliderAndModes() {
+    PXImageEditorViewController* ed = editor();
+    if (!ed)
+        return;
+    const EditorDevice device = EditorDevice::current();
+    const QRect frame = ed->menuFrame();
+    if (slider_) {
+        QPointF c = EditorLayout::blurSliderCentre(device, ed->width(), frame.top());
+        c.setX(std::clamp(c.x(), slider_->width() / 2.0 + 4, ed->width() - slider_->width() / 2.0 - 4));
+        c.setY(std::min(c.y(), frame.top() - slider_->height() / 2.0 - 4));
+        slider_->centreOn(c);
+    }
+    if (!menuScroll_)
+        return;
+    const auto strip = EditorLayout::blurModeStrip(device);
     // the strip's cells are centred when the editor is wider than the device's table expects
     double x = strip.startX, step = strip.step;
     const double used = strip.startX + 2 * strip.step + strip.cellWidth;
@@ -167,21 +192,33 @@ void PXBlurTool::setup() {
         x = (frame.width() - used) / 2;
     else if (used > frame.width()) // keep the third mode on screen in narrow windows
         step = std::max(strip.cellWidth, (frame.width() - strip.startX - strip.cellWidth) / 2);
-    for (int tag = 0; tag < 3; ++tag) {
-        auto* cell = new PXToolbarMenuItem(
-            QRect(int(x), 0, int(strip.cellWidth), int(EditorLayout::kMenuHeight)), menuScroll_->content());
-        cell->setProperty("tag", tag);
-        cell->setTitle(PXImageEditorTheme::localizedStringWithDefault(modes[tag].titleKey, modes[tag].title));
-        cell->setIconImage(imageForKeyDefaultImageName(modes[tag].iconKey, modes[tag].icon));
-        cell->setSelected(tag == 0);
-        cell->onTap = [this](PXToolbarMenuItem* c) { tappedBlurMenu(c); };
+    std::vector<PXToolbarMenuItem*> byMode = menuScroll_->cells();
+    std::sort(byMode.begin(), byMode.end(),
+              [](auto* a, auto* b) { return a->property("tag").toInt() < b->property("tag").toInt(); });
+    for (PXToolbarMenuItem* cell : byMode) {
+        cell->setGeometry(QRect(int(x), 0, int(strip.cellWidth), int(EditorLayout::kMenuHeight)));
         x += step;
     }
     menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
-    menuScroll_->slideIn(frame);
-    slider_->show();
-    slider_->raise();
-    sliderDidChange();
+}
+
+void PXBlurTool::layoutToolViews() {
+    PXImageEditorViewController* ed = editor();
+    if (!ed)
+        return;
+    if (menuScroll_)
+        menuScroll_->settle(ed->menuFrame());
+    placeSliderAndModes();
+    if (!handler_)
+        return;
+    // the focus keeps its place on the picture
+    const QRect shown = ed->imageView()->geometry();
+    const double k = params_.handler.width() > 0 ? shown.width() / params_.handler.width() : 1;
+    handler_->setGeometry(shown);
+    params_.handler = QSizeF(shown.size());
+    params_.circleFrame = QRectF(params_.circleFrame.topLeft() * k, params_.circleFrame.size() * k);
+    params_.bandOffset *= k;
+    buildThumbnailImage();
 }
 
 std::vector<PXToolbarMenuItem*> PXBlurTool::cells() const {

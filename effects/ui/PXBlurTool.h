@@ -39,6 +39,7 @@ public:
     void setup() override;
     void cleanup() override;
     void executeWithCompletionBlock(Completion completion) override;
+    void layoutToolViews() override;
 
     void tappedBlurMenu(PXToolbarMenuItem* cell);
     void sliderDidChange();
@@ -54,6 +55,9 @@ public:
     QWidget* handlerView() const { return handler_; }
 
 private:
+    // The slider above the menu and the mode cells along it, by the editor's layout.
+    void placeSliderAndModes();
+
     Image originalImage_;
     Image thumbnailImage_;
     Image blurImage_;

@@ -161,6 +161,7 @@ void PXEffectTool::retireControls() {
     }
     removeToolView(container_);
     container_ = nullptr;
+    slider_ = radiusSlider_ = intensitySlider_ = nullptr;
 }
 
 void PXEffectTool::buildControls() {
@@ -171,20 +172,18 @@ void PXEffectTool::buildControls() {
     const QString& type = params_.type;
     if (type == QLatin1String("PXSpotEffect")) {
         auto* spot = new PXSpotView(area);
-        spot->setGeometry(ed->imageView()->geometry());
         spot->params = &params_;
         spot->onCommit = [this] { effectParameterDidChange(); };
         container_ = spot;
+        placeControls();
         spot->show();
         spot->showCircle();
         return;
     }
     auto* box = new QWidget(area);
-    box->setGeometry(area->rect());
     box->setAttribute(Qt::WA_TranslucentBackground);
     container_ = box;
     const auto shape = EditorLayout::effectSliderStrip(device);
-    const QSizeF cs = box->size();
     if (PXEffectCatalogue::hasOneSlider(type)) {
         const auto range = PXEffectCatalogue::sliderFor(type);
         auto* s = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, false);
@@ -196,7 +195,7 @@ void PXEffectTool::buildControls() {
             params_.value = v;
             effectParameterDidChange();
         };
-        s->centreOn(EditorLayout::oneSliderCentre(device, cs));
+        slider_ = s;
     } else if (PXEffectCatalogue::hasBloomSliders(type)) {
         auto* radius = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, false);
         radius->setValue(params_.radius);
@@ -205,7 +204,7 @@ void PXEffectTool::buildControls() {
             params_.radius = v;
             effectParameterDidChange();
         };
-        radius->centreOn(EditorLayout::bloomRadiusCentre(device, cs));
+        radiusSlider_ = radius;
         auto* intensity = new PXSliderStrip(box, shape.slider, shape.strip, shape.radius, true);
         intensity->setValue(params_.intensity);
         intensity->slider()->setAccessibleName("Intensity");
@@ -213,15 +212,43 @@ void PXEffectTool::buildControls() {
             params_.intensity = v;
             effectParameterDidChange();
         };
+        intensitySlider_ = intensity;
+    }
+    placeControls();
+    box->show();
+}
+
+void PXEffectTool::placeControls() {
+    PXImageEditorViewController* ed = editor();
+    if (!ed || !container_)
+        return;
+    QWidget* area = ed->imageArea();
+    if (dynamic_cast<PXSpotView*>(container_.data())) {
+        container_->setGeometry(ed->imageView()->geometry());
+        return;
+    }
+    QWidget* box = container_;
+    box->setGeometry(area->rect());
+    const EditorDevice device = EditorDevice::current();
+    const QSizeF cs = box->size();
+    if (slider_)
+        slider_->centreOn(EditorLayout::oneSliderCentre(device, cs));
+    if (radiusSlider_ && intensitySlider_) {
+        radiusSlider_->centreOn(EditorLayout::bloomRadiusCentre(device, cs));
         // the screen-based centres of the table are in the editor's coordinates
-        QPointF c = EditorLayout::bloomIntensityCentre(device, cs, radius->y());
+        QPointF c = EditorLayout::bloomIntensityCentre(device, cs, radiusSlider_->y());
         if (device.pad || device.height() >= 736)
             c = box->mapFrom(ed, c.toPoint());
-        c.setX(std::min(c.x(), cs.width() - intensity->width() / 2.0 - 8));
-        c.setY(std::clamp(c.y(), intensity->height() / 2.0 + 8, cs.height() - intensity->height() / 2.0 - 8));
-        intensity->centreOn(c);
+        c.setX(std::min(c.x(), cs.width() - intensitySlider_->width() / 2.0 - 8));
+        c.setY(std::clamp(c.y(), intensitySlider_->height() / 2.0 + 8,
+                          cs.height() - intensitySlider_->height() / 2.0 - 8));
+        intensitySlider_->centreOn(c);
     }
-    box->show();
+}
+
+void PXEffectTool::layoutToolViews() {
+    settleStrip(menuScroll_);
+    placeControls();
 }
 
 void PXEffectTool::effectParameterDidChange() {

@@ -41,6 +41,7 @@ public:
     void setup() override;
     void cleanup() override;
     void executeWithCompletionBlock(Completion completion) override;
+    void layoutToolViews() override;
 
     void tappedMenu(PXToolbarMenuItem* cell);
     void setSelectedMenu(PXToolbarMenuItem* cell);
@@ -56,6 +57,8 @@ public:
 
 private:
     void buildControls();
+    // Places the spot over the picture and the sliders by the editor's layout.
+    void placeControls();
     void retireControls();
 
     Image originalImage_;
@@ -63,6 +66,7 @@ private:
     QPointer<PXMenuStrip> menuScroll_;
     QPointer<PXToolbarMenuItem> selectedMenu_;
     QPointer<QWidget> container_;
+    QPointer<PXSliderStrip> slider_, radiusSlider_, intensitySlider_;
     PXEffectParams params_;
     PreviewRunner preview_;
     PreviewRunner execute_;

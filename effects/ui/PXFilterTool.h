@@ -13,6 +13,7 @@ public:
     using PXImageToolBase::PXImageToolBase;
     void setup() override;
     void cleanup() override;
+    void layoutToolViews() override { settleStrip(menuScroll_); }
     void executeWithCompletionBlock(Completion completion) override;
 
     void tappedFilterPanel(PXToolbarMenuItem* cell);

@@ -58,9 +58,9 @@ protected:
 } // namespace
 
 PXImageEditorViewController::PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate,
-                                                         QWidget* parent)
+                                                         QWidget* parent, PXEditorBackdrop backdrop)
     : QWidget(parent), originalImage_(ImageUtility::deepCopy(image)), delegate_(delegate),
-      toolInfo_(PXToolRegistry::editorToolInfo()) {
+      toolInfo_(PXToolRegistry::editorToolInfo()), backdrop_(std::move(backdrop)) {
     setFocusPolicy(Qt::StrongFocus);
     auto& defaults = UserDefaults::standard();
     defaults.setBool(kChangeSwitchValue, false);
@@ -201,6 +201,8 @@ void PXImageEditorViewController::resizeEvent(QResizeEvent*) {
     for (auto* slide : menuView_->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
         slide->stop();
     layoutViews();
+    if (currentTool_)
+        currentTool_->layoutToolViews();
 }
 
 void PXImageEditorViewController::paintEvent(QPaintEvent*) {

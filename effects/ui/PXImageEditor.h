@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/PXEditorBackdrop.h"
 #include "effects/PXImageToolInfo.h"
 #include "effects/ui/PXImageToolBase.h"
 #include "platform/Image.h"
@@ -32,8 +33,10 @@ public:
 class PXImageEditorViewController : public QWidget {
     Q_OBJECT
 public:
+    // `backdrop` is what simple mode shows around the blank picture; the editor reads no
+    // file for it.
     PXImageEditorViewController(const Image& image, PXImageEditorDelegate* delegate,
-                                QWidget* parent = nullptr);
+                                QWidget* parent = nullptr, PXEditorBackdrop backdrop = {});
     ~PXImageEditorViewController() override;
 
     // The committed image (a deep copy of the given one until a tool commits).
@@ -48,6 +51,11 @@ public:
     // The menu's frame in the editor (tools lay their strips over it).
     QRect menuFrame() const;
     bool simpleMode() const { return simpleMode_; }
+    // Simple mode's design and frame as the opener gave them.
+    const PXEditorBackdrop& simpleBackdrop() const { return backdrop_; }
+    // The frame overlay that belongs to the picture: the given one in simple mode,
+    // "Border.png" otherwise; null when there is none.
+    const Image& frameImage() const { return simpleMode_ ? backdrop_.frame : border_; }
 
     // Shows an image in the image view (previews), keeping it fitted.
     void showImage(const Image& image);
@@ -101,6 +109,7 @@ private:
     QWidget* busy_ = nullptr;
     std::vector<PXToolbarMenuItem*> items_;
     Image border_;
+    PXEditorBackdrop backdrop_;
     bool simpleMode_ = false;
     bool dismissed_ = false;
     bool executing_ = false;

@@ -68,9 +68,20 @@ PXMenuStrip* PXImageToolBase::makeCatalogueStrip(const EditorLayout::MenuRow& ro
         cell->onTap = onTap;
         x += row.step;
     }
+    strip->setProperty("finalX", x);
     strip->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
     strip->slideIn(frame);
     return strip;
+}
+
+void PXImageToolBase::settleStrip(PXMenuStrip* strip) const {
+    if (!strip || !editor_)
+        return;
+    const QRect frame = editor_->menuFrame();
+    strip->settle(frame);
+    const QVariant finalX = strip->property("finalX");
+    if (finalX.isValid())
+        strip->setContentWidth(EditorLayout::contentWidth(finalX.toDouble(), frame.width()));
 }
 
 std::unique_ptr<PXImageToolBase> PXImageToolBase::makeTool(const QString& typeName,

@@ -26,6 +26,9 @@ public:
 
     virtual void setup() {}
     virtual void cleanup() {}
+    // The editor laid itself out again (its window changed size): the tool's views go where the
+    // same tool opened now would put them, and keep what the user set on them.
+    virtual void layoutToolViews() {}
     // The base hands back the editor's shown image.
     virtual void executeWithCompletionBlock(Completion completion);
 
@@ -37,6 +40,8 @@ public:
     // available entry in docked order, placed by `row`, each calling `onTap`; it slides in.
     PXMenuStrip* makeCatalogueStrip(const EditorLayout::MenuRow& row,
                                     const std::function<void(PXToolbarMenuItem*)>& onTap);
+    // Stops a strip's slide and stands it over the editor's menu as it is now.
+    void settleStrip(PXMenuStrip* strip) const;
 
     // The tool types this build can open, by type name (the registry names
     // each type once; this table adds how to make the open tool).

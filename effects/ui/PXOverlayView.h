@@ -33,6 +33,7 @@ public:
     // Background behind the items (the flattened design in simple mode), drawn
     // under them and left out of the committed picture.
     void setBackdrop(const Image& backdrop, double alpha);
+    const Image& backdrop() const { return backdrop_; }
 
     // Gestures, in working-area points (the mouse handlers call these).
     void tapAt(QPointF p);

@@ -4,7 +4,6 @@
 #include "effects/ImageUtility.h"
 #include "effects/PXOverlayItem.h"
 #include "effects/ui/PXImageEditor.h"
-#include "platform/DocumentsFolder.h"
 #include "platform/Queues.h"
 #include "platform/Resources.h"
 #include "platform/UserDefaults.h"
@@ -16,8 +15,6 @@
 
 namespace {
 const QString kTxtToolBarAction = QStringLiteral("txtToolBarAction");
-const QString kFlatImageFile = QStringLiteral("flatImage.png");
-const QString kBorderFile = QStringLiteral("Border.png");
 constexpr int kBrushPictures = 158;
 
 // Shows a picture over the working area without taking clicks.
@@ -49,13 +46,11 @@ void PXToolBackdrop::create(PXImageEditorViewController* editor, PXOverlayView* 
     if (!UserDefaults::standard().boolForKey(kTxtToolBarAction))
         return;
     // Simple mode edits a blank picture: the design shows behind the work, the frame above it.
-    const QDir docs(DocumentsFolder::path());
-    const Image flat = ImageUtility::fastImageWithContentsOfFile(docs.filePath(kFlatImageFile));
-    if (!flat.isNull())
-        workingView->setBackdrop(flat, 1.0);
-    const Image frame = ImageUtility::fastImageWithContentsOfFile(docs.filePath(kBorderFile));
-    if (!frame.isNull()) {
-        auto* view = new OverlayPicture(editor, frame, borderAlpha);
+    const PXEditorBackdrop& given = editor->simpleBackdrop();
+    if (!given.design.isNull())
+        workingView->setBackdrop(given.design, 1.0);
+    if (!given.frame.isNull()) {
+        auto* view = new OverlayPicture(editor, given.frame, borderAlpha);
         view->setGeometry(workingView->geometry());
         view->show();
         view->raise();
@@ -63,9 +58,9 @@ void PXToolBackdrop::create(PXImageEditorViewController* editor, PXOverlayView* 
     }
 }
 
-QRectF PXToolBackdrop::focusFraction(const QSizeF& picture) {
+QRectF PXToolBackdrop::focusFraction(const QSizeF& picture, const Image& frameImage) {
     const QRectF all(0, 0, 1, 1);
-    const QImage frame(QDir(DocumentsFolder::path()).filePath(kBorderFile));
+    const QImage& frame = frameImage.qimage();
     if (frame.isNull() || picture.isEmpty())
         return all;
     // the frame must belong to this picture: the same proportions
@@ -118,7 +113,7 @@ QStringList PXStickerTool::stickerFiles(const QString& stickerPath) {
 void PXStickerTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
-    focus_ = PXToolBackdrop::focusFraction(originalImage_.size());
+    focus_ = PXToolBackdrop::focusFraction(originalImage_.size(), ed->frameImage());
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.2;
@@ -127,7 +122,7 @@ void PXStickerTool::setup() {
         if (backdrop_.border && workingView_)
             backdrop_.border->setGeometry(workingView_->geometry());
         if (menuScroll_ && editor())
-            menuScroll_->settle(editor()->menuFrame());
+            settleStrip(menuScroll_);
     };
     workingView_->show();
     setStickerMenu();
@@ -161,6 +156,7 @@ void PXStickerTool::setStickerMenu() {
         });
         x += row.step;
     }
+    menuScroll_->setProperty("finalX", x);
     menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
 }
 

@@ -10,14 +10,14 @@
 // Background layers of the text and sticker tools in simple mode: the
 // flattened design behind the blank picture and the frame above it.
 struct PXToolBackdrop {
-    // Reads "flatImage.png" and, when "txtToolBarAction" is set, "Border.png"
-    // (shown at `borderAlpha` over the working area).
+    // When "txtToolBarAction" is set: the editor's simple-mode design behind the work and its
+    // frame at `borderAlpha` over the working area (both decoded before the editor opened).
     void create(PXImageEditorViewController* editor, PXOverlayView* workingView, double borderAlpha);
     void remove();
     QPointer<QWidget> border;
     // The part of the picture the canvas shows (the frame's hole) as fractions of the
     // picture (0..1); the whole picture when there is no frame for it. New items go there.
-    static QRectF focusFraction(const QSizeF& pictureSize);
+    static QRectF focusFraction(const QSizeF& pictureSize, const Image& frame);
     static QRectF inWorkingArea(const QRectF& fraction, const QSizeF& working) {
         return QRectF(fraction.x() * working.width(), fraction.y() * working.height(),
                       fraction.width() * working.width(), fraction.height() * working.height());

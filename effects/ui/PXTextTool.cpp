@@ -77,7 +77,7 @@ protected:
 void PXTextTool::setup() {
     PXImageEditorViewController* ed = editor();
     originalImage_ = ed->originalImage();
-    focus_ = PXToolBackdrop::focusFraction(originalImage_.size());
+    focus_ = PXToolBackdrop::focusFraction(originalImage_.size(), ed->frameImage());
     menuScroll_ = new PXMenuStrip(ed);
     workingView_ = new PXOverlayView(ed);
     workingView_->minScale = 0.075;
@@ -90,7 +90,7 @@ void PXTextTool::setup() {
             backdrop_.border->setGeometry(workingView_->geometry());
         const QRect m = e->menuFrame();
         if (menuScroll_)
-            menuScroll_->settle(m);
+            settleStrip(menuScroll_);
         if (settingView_) {
             settingView_->setGeometry(0, m.top() - int(kPanelHeight), e->width(), int(kPanelHeight));
             if (closeButton_)
@@ -186,6 +186,7 @@ void PXTextTool::setMenu() {
     const auto all = cells();
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i]->setToolTip(QString::fromLatin1(tips[i]));
+    menuScroll_->setProperty("finalX", x);
     menuScroll_->setContentWidth(EditorLayout::contentWidth(x, frame.width()));
 }
 

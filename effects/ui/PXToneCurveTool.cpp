@@ -173,15 +173,14 @@ void PXToneCurveTool::setup() {
     panel->setStyleSheet("#toneCurvePanel { background: rgba(255, 255, 255, 153); }");
     panel->setGeometry(panelFrame.translated(0, ed->height() - panelFrame.top()));
     menuContainer_ = panel;
-    const QRect curveFrame(10, 20, panelFrame.width() - 80, 240);
-    curve_ = new PXToneCurveView(panel, curveFrame);
+    curve_ = new PXToneCurveView(panel, QRect(10, 20, panelFrame.width() - 80, 240));
     curve_->onChange = [this] { toneCurveDidChange(); };
     auto* hide = new RoundButton(panel, imageForKeyDefaultImageName("arrowIconAssetsName", "btn_arrow.png"));
-    hide->setGeometry(curveFrame.right() + 20, 15, 30, 30);
     QObject::connect(hide, &QAbstractButton::clicked, panel, [this] { pushedHideBtn(); });
     hideButton_ = hide;
     auto* reset = new RoundButton(panel, imageForKeyDefaultImageName("resetIconAssetsName", "btn_reset.png"));
-    reset->setGeometry(curveFrame.right() + 20, curveFrame.bottom() - 30, 30, 30);
+    resetButton_ = reset;
+    placePanelContents(panelFrame.width());
     QObject::connect(reset, &QAbstractButton::clicked, panel, [this, reset] {
         pushedResetBtn();
         auto* spin = new QVariantAnimation(reset);
@@ -199,6 +198,31 @@ void PXToneCurveTool::setup() {
     anim->setDuration(300);
     anim->setEndValue(panelFrame.topLeft());
     anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PXToneCurveTool::placePanelContents(int width) {
+    const QRect curveFrame(10, 20, width - 80, 240);
+    if (curve_) {
+        curve_->setGeometry(curveFrame);
+        curve_->layoutPoints();
+    }
+    if (hideButton_)
+        hideButton_->setGeometry(curveFrame.right() + 20, 15, 30, 30);
+    if (resetButton_)
+        resetButton_->setGeometry(curveFrame.right() + 20, curveFrame.bottom() - 30, 30, 30);
+}
+
+void PXToneCurveTool::layoutToolViews() {
+    PXImageEditorViewController* ed = editor();
+    if (!ed || !menuContainer_)
+        return;
+    for (auto* a : menuContainer_->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        a->stop();
+    const QRect panelFrame = EditorLayout::toneCurvePanel(EditorDevice::current(), ed->size()).toRect();
+    panelTop_ = panelFrame.top();
+    const int down = ed->height() - panelTop_ - ed->menuFrame().height();
+    menuContainer_->setGeometry(panelFrame.translated(0, hidden_ ? down : 0));
+    placePanelContents(panelFrame.width());
 }
 
 void PXToneCurveTool::toneCurveDidChange() {

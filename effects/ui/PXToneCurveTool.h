@@ -63,6 +63,7 @@ public:
     void setup() override;
     void cleanup() override;
     void executeWithCompletionBlock(Completion completion) override;
+    void layoutToolViews() override;
     void toneCurveDidChange();
     void pushedHideBtn();
     void pushedResetBtn();
@@ -76,6 +77,9 @@ private:
     QPointer<QWidget> menuContainer_;
     QPointer<PXToneCurveView> curve_;
     QPointer<QWidget> hideButton_;
+    QPointer<QWidget> resetButton_;
+    // The curve and its buttons inside a panel `width` wide.
+    void placePanelContents(int width);
     bool hidden_ = false;
     int panelTop_ = 0;
     PreviewRunner preview_;

@@ -88,8 +88,12 @@ void MapView::setRegion(double latitude, double longitude, double latSpan, doubl
         animation_ = new QVariantAnimation(this);
         animation_->setDuration(450);
         animation_->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(animation_, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State now) {
+            if (now == QAbstractAnimation::Stopped)
+                Q_EMIT drawingChanged();
+        });
     }
-    animation_->disconnect(this);
+    disconnect(animation_, &QVariantAnimation::valueChanged, this, nullptr);
     const QPointF fromCentre = centre_;
     const double fromScale = std::log(scale_), toScale = std::log(targetScale);
     animation_->setStartValue(0.0);
@@ -110,8 +114,8 @@ void MapView::setAnnotation(std::optional<WBMapAnnotation> annotation) {
     update();
 }
 
-int MapView::tileLevel() const {
-    const double devicePixels = scale_ * devicePixelRatioF();
+int MapView::tileLevelFor(double devicePixelRatio) const {
+    const double devicePixels = scale_ * devicePixelRatio;
     return std::clamp(int(std::floor(std::log2(devicePixels / kTilePixels) + 0.3)), 0, kMaxLevel);
 }
 
@@ -134,16 +138,53 @@ const QImage* MapView::cachedTile(const TileKey& key) const {
 }
 
 bool MapView::isComplete() const {
+    return renderer_ && const_cast<MapView*>(this)->missingTiles(tileLevel(), false) == 0;
+}
+
+int MapView::missingTiles(int z, bool request) {
     if (!renderer_)
-        return false;
-    const int z = tileLevel(), n = 1 << z;
+        return 1;
+    const int n = 1 << z;
     const QRectF w = visibleWorld();
+    int missing = 0;
     for (int ty = std::max(0, int(std::floor(w.top() * n)));
          ty <= std::min(n - 1, int(std::floor(w.bottom() * n))); ++ty)
-        for (int tx = int(std::floor(w.left() * n)); tx <= int(std::floor(w.right() * n)); ++tx)
-            if (!cachedTile({int(style_), z, ((tx % n) + n) % n, ty}))
-                return false;
-    return true;
+        for (int tx = int(std::floor(w.left() * n)); tx <= int(std::floor(w.right() * n)); ++tx) {
+            const TileKey key{int(style_), z, ((tx % n) + n) % n, ty};
+            if (cachedTile(key))
+                continue;
+            ++missing;
+            if (request)
+                requestTile(key, 1);
+        }
+    return missing;
+}
+
+bool MapView::isMoving() const {
+    return animation_ && animation_->state() == QAbstractAnimation::Running;
+}
+
+bool MapView::readyForSnapshot(double scale) {
+    clampCentre();
+    return !isMoving() && missingTiles(tileLevelFor(scale), true) == 0;
+}
+
+QImage MapView::snapshot(double scale) {
+    clampCentre();
+    const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    QPainter p(&image);
+    if (!renderer_) {
+        p.fillRect(QRectF(QPointF(), QSizeF(size())),
+                   style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
+        return image;
+    }
+    const QRectF w = visibleWorld();
+    drawMap(p, w, QSizeF(size()), tileLevelFor(scale), w);
+    if (annotation_)
+        drawAnnotation(p, w);
+    return image;
 }
 
 void MapView::requestTile(const TileKey& key, int priority) {
@@ -188,6 +229,7 @@ void MapView::tileArrived(const TileKey& key, const QImage& image, quint64 epoch
     describe();
     if (isComplete())
         Q_EMIT completed();
+    Q_EMIT drawingChanged();
 }
 
 bool MapView::drawFromParent(QPainter& p, const TileKey& key, const QRectF& target) const {
@@ -227,12 +269,13 @@ void MapView::composeFrame(const QRectF& visible) {
     frameScale_ = scale_;
     frameStyle_ = style_;
     frameGeneration_ = generation_;
-    const QRectF w = frameWorld_;
-
     QPainter p(&frame_);
-    p.fillRect(QRectF(QPointF(), QSizeF(logical)),
-               style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
-    const int z = tileLevel(), n = 1 << z;
+    drawMap(p, frameWorld_, QSizeF(logical), tileLevel(), visible);
+}
+
+void MapView::drawMap(QPainter& p, const QRectF& w, QSizeF logical, int z, const QRectF& visible) {
+    p.fillRect(QRectF(QPointF(), logical), style_ == MapStyle::Standard ? kWaterBackground : kImageryBackground);
+    const int n = 1 << z;
     const double side = 1.0 / n;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int ty = std::max(0, int(std::floor(w.top() * n)));

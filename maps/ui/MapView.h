@@ -42,9 +42,19 @@ public:
 
     // True once every tile of the view is drawn (tests and snapshots wait for it).
     bool isComplete() const;
+    // True while the map flies to a region.
+    bool isMoving() const;
+    // True when the view holds still and every tile a snapshot at `scale` device pixels per
+    // point needs is drawn; the missing ones are asked for.
+    bool readyForSnapshot(double scale);
+    // The view as shown (tiles, names, pin) drawn afresh at `scale` device pixels per point: as
+    // sharp as that density allows, not the screen's picture enlarged.
+    QImage snapshot(double scale);
 
 Q_SIGNALS:
     void completed();
+    // A tile arrived or a move ended: what a snapshot would show may have changed.
+    void drawingChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -62,7 +72,10 @@ private:
     };
     friend size_t qHash(const TileKey& k, size_t seed) { return qHashMulti(seed, k.style, k.z, k.x, k.y); }
 
-    int tileLevel() const;
+    int tileLevel() const { return tileLevelFor(devicePixelRatioF()); }
+    int tileLevelFor(double devicePixelRatio) const;
+    // Missing tiles of the view at level `z`; asked for when `request` is set.
+    int missingTiles(int z, bool request);
     QRectF visibleWorld() const;
     void zoomAround(QPointF widgetPoint, double factor);
     void clampCentre();
@@ -72,6 +85,9 @@ private:
     bool drawFromParent(QPainter& p, const TileKey& key, const QRectF& target) const;
     bool frameShows(const QRectF& visible) const;
     void composeFrame(const QRectF& visible);
+    // Background, the tiles of level `z` (coarser ones standing in for missing ones, which are
+    // asked for) and the names of `world`, whose top-left is the painter's origin.
+    void drawMap(QPainter& p, const QRectF& world, QSizeF logical, int z, const QRectF& visible);
     void drawAnnotation(QPainter& p, const QRectF& visible) const;
     // Says in words what the map shows (the pin, and whether tiles are still coming).
     void describe();

@@ -2,6 +2,7 @@
 
 #include "maps/MapService.h"
 #include "maps/ui/MapView.h"
+#include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
@@ -18,10 +19,16 @@
 
 namespace {
 const char* const kNotFound = "Not Found";
+const char* const kDrawingTheMap = "Drawing the map…";
 const char* const kErrorImage = "hud_error.png";
 constexpr double kRegionSpan = 0.2;
 constexpr int kHudMilliseconds = 2000;
 constexpr int kBarHeight = 44;
+
+// The snapshot becomes a layer's picture: the layers' pixels per point.
+double snapshotScale() {
+    return std::max(1.0, Screen::mainScale());
+}
 const char* const kStyle = R"(
 WBMapViewController { background: #1c1f24; }
 #mapNavBar, #mapBottomBar { background: #262a31; }
@@ -225,26 +232,53 @@ void WBMapViewController::cancelTapped() {
     if (ended_)
         return;
     ended_ = true;
+    if (finishing_) {
+        finishing_ = false;
+        Dialogs::shared().hideHud();
+    }
     if (delegate)
         delegate->viewControllerWasDismissed(this, false);
     onDismiss ? onDismiss() : hide();
 }
 
+bool WBMapViewController::mapReadyForSnapshot() {
+    return mapView_->readyForSnapshot(snapshotScale());
+}
+
 void WBMapViewController::doneTapped() {
-    if (ended_)
+    if (ended_ || finishing_)
         return;
+    if (mapReadyForSnapshot()) {
+        finishDone();
+        return;
+    }
+    // A snapshot now would catch the fly-in half way or with coarse stand-ins for tiles.
+    finishing_ = true;
+    done_->setEnabled(false);
+    Dialogs::shared().showHud(kDrawingTheMap, true);
+    // queued: a move that is stopped to start another one is not yet the end of the move
+    connect(
+        mapView_, &MapView::drawingChanged, this,
+        [this] {
+            if (finishing_ && !ended_ && mapReadyForSnapshot())
+                finishDone();
+        },
+        Qt::QueuedConnection);
+}
+
+void WBMapViewController::finishDone() {
     ended_ = true;
+    if (finishing_) {
+        finishing_ = false;
+        disconnect(mapView_, &MapView::drawingChanged, this, nullptr);
+        Dialogs::shared().hideHud();
+    }
     if (delegate)
         delegate->viewControllerWasDismissed(this, true);
     onDismiss ? onDismiss() : hide();
 }
 
 Image WBMapViewController::imageOfMap() const {
-    // the map exactly as shown, pin included, at the screen's pixel density
-    const double scale = std::max(1.0, Screen::mainScale());
-    QImage image(mapView_->size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    mapView_->render(&image);
-    return Image(image);
+    // the map exactly as shown, pin included, drawn at the layers' pixel density
+    return Image(mapView_->snapshot(snapshotScale()));
 }

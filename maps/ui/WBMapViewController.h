@@ -38,8 +38,12 @@ public:
     void dismissKeyboard();
     void mapStyleSegmentChanged(int index);
     void cancelTapped();
+    // Waits, with the busy notice, for a move to end and for the snapshot's tiles before it
+    // reports: the canvas takes the snapshot in its report.
     void doneTapped();
+    // The map as shown, drawn afresh at the screen's scale (the layers' pixels per point).
     Image imageOfMap() const;
+    bool isFinishing() const { return finishing_; }
 
     MapView* mapView() const { return mapView_; }
     QLineEdit* searchBar() const { return searchBar_; }
@@ -53,6 +57,8 @@ protected:
 private:
     void layoutViews();
     void finishSearch(const QString& text, std::optional<std::pair<double, double>> found);
+    bool mapReadyForSnapshot();
+    void finishDone();
 
     QWidget* navBar_;
     QLineEdit* searchBar_;
@@ -67,4 +73,5 @@ private:
     std::shared_ptr<bool> alive_;
     bool searching_ = false;
     bool ended_ = false;
+    bool finishing_ = false; // "Done" waits for the map
 };

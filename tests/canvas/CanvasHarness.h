@@ -12,7 +12,7 @@ struct CanvasHarness {
     TestEnv env;
     std::unique_ptr<WBDrawingViewController> canvas;
 
-    explicit CanvasHarness(QSizeF screen = QSizeF(1024, 768)) {
+    explicit CanvasHarness(QSizeF screen = QSizeF(1024, 768), double scale = 1.0) : env(scale) {
         WBDrawingViewController::infoOverlayState = 1;
         canvas = std::make_unique<WBDrawingViewController>(screen);
         canvas->viewDidLoad();

@@ -1,5 +1,6 @@
 #include "document/DrawingSnapshot.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/Queues.h"
 #include "platform/Scheduler.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
@@ -79,6 +80,7 @@ TEST(EffectsBridge, FinishPlacesTheResultByTheTable) {
             break;
         }
         Scheduler::shared().advance(0.1);
+        MainQueue::drain();
         ASSERT_EQ(opened.entries.size(), 1u);
         EXPECT_EQ(opened.entries[0], row.opened);
 
@@ -187,10 +189,65 @@ TEST(EffectsBridge, SimpleModeStartsBlankWhateverTheFirstRunSnapshotShows) {
     // the icons button writes the flattened design for the tools' background
     c.iconsAction();
     Scheduler::shared().advance(0.1);
+    MainQueue::drain();
     const QImage flat(documentsFile("flatImage.png"));
     ASSERT_FALSE(flat.isNull());
     EXPECT_EQ(flat.size(), px);
 }
+
+class SimpleModeOpening : public ::testing::TestWithParam<double> {};
+
+// Flattening the design, writing "flatImage.png" and decoding it again froze the window: it is
+// done in the background with the busy indicator up, and the editor opens when it is done,
+// with the flattened design and the frame already decoded.
+TEST_P(SimpleModeOpening, PreparesOffTheInterfaceThreadWithTheBusyIndicator) {
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text button" : "icons button");
+        CanvasHarness h(QSizeF(1024, 768), GetParam());
+        auto& c = *h.canvas;
+        Opened opened;
+        opened.attach(c);
+        const QSize px = areaPixels(c);
+        QImage design(px, QImage::Format_ARGB32_Premultiplied);
+        design.fill(Qt::transparent);
+        for (int y = 0; y < px.height(); y += 3)
+            for (int x = 0; x < px.width(); x += 2)
+                design.setPixel(x, y, qRgba(200, 40, 40, 255)); // every pixel counts
+        design.setDevicePixelRatio(GetParam());
+        c.activeImageView()->setImage(Image(design));
+        const Image flat = c.getFlattenedEFXImageOfDrawing();
+
+        if (text)
+            c.txtAction();
+        else
+            c.iconsAction();
+        Scheduler::shared().advance(0.1);
+        EXPECT_TRUE(opened.entries.empty()) << "the editor waits for the background work";
+        EXPECT_TRUE(c.preparingSimpleMode());
+        EXPECT_NE(c.screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag), nullptr);
+        // meanwhile the buttons wait for it
+        c.efxButtonPushed();
+        c.iconsAction();
+        Scheduler::shared().advance(0.1);
+        EXPECT_TRUE(opened.entries.empty());
+
+        MainQueue::drain();
+        ASSERT_EQ(opened.entries.size(), 1u);
+        EXPECT_EQ(opened.entries[0], text ? EffectsOpening::SimpleText : EffectsOpening::SimpleIcons);
+        EXPECT_FALSE(c.preparingSimpleMode());
+        EXPECT_TRUE(UserDefaults::standard().boolForKey("txtToolBarAction"));
+        EXPECT_TRUE(c.simpleModeDesign().pixelsEqual(flat)) << "the design at its full resolution";
+        EXPECT_EQ(QImage(documentsFile("flatImage.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  flat.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << "the file the tools used to read is still written";
+        const QImage border(documentsFile("Border.png"));
+        ASSERT_FALSE(c.simpleModeFrame().isNull());
+        EXPECT_EQ(c.simpleModeFrame().pixelSize(), border.size());
+        EXPECT_EQ(qAlpha(c.simpleModeFrame().qimage().pixel(2, 2)), 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SimpleModeOpening, ::testing::Values(1.0, 2.0));
 
 TEST(EffectsBridge, AResultOfAnotherSizeIsFittedNotStretched) {
     CanvasHarness h;

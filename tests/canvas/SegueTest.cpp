@@ -145,10 +145,16 @@ TEST(Segues, UnknownIdentifiersOnlyCloseThePopoverAndCommandsCloseItFirst) {
     EXPECT_EQ(seen.dismissals, 3);
     EXPECT_TRUE(seen.requests.empty());
     h.canvas->efxButtonPushed();
+    EXPECT_EQ(seen.requests.size(), 1u);
+    // the icons and text buttons open the editor 0.1 s later, once the design behind it is ready
     h.canvas->iconsAction();
-    h.canvas->txtAction();
-    EXPECT_EQ(seen.requests.size(), 1u) << "the icons and text buttons open the editor 0.1 s later";
+    EXPECT_EQ(seen.requests.size(), 1u);
     Scheduler::shared().advance(0.1);
+    MainQueue::drain();
+    EXPECT_EQ(seen.requests.size(), 2u);
+    h.canvas->txtAction();
+    Scheduler::shared().advance(0.1);
+    MainQueue::drain();
     ASSERT_EQ(seen.requests.size(), 3u);
     EXPECT_EQ(seen.requests[0].effectsEntry, EffectsOpening::Full);
     EXPECT_EQ(seen.requests[1].effectsEntry, EffectsOpening::SimpleIcons);

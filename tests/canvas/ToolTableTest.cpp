@@ -67,6 +67,7 @@ TEST(ToolTable, ToolListPicksSwitchToolsAndOpenTheirPanelAfterATenthOfASecond) {
         EXPECT_TRUE(h.canvas->photoTool->photo.isNull()) << "a waiting photo is dropped";
         EXPECT_TRUE(segues.opened.isEmpty()) << "not before 0.1 s";
         Scheduler::shared().advance(0.1);
+        MainQueue::drain(); // simple mode opens once the design behind it is ready
         EXPECT_EQ(segues.opened.value(0), c.opens) << c.picked;
     }
 }

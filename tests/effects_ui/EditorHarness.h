@@ -57,8 +57,8 @@ protected:
         Screen::setSize(screen);
     }
 
-    PXImageEditorViewController& open(const Image& image = samplePicture()) {
-        editor_ = std::make_unique<PXImageEditorViewController>(image, &delegate_);
+    PXImageEditorViewController& open(const Image& image = samplePicture(), PXEditorBackdrop backdrop = {}) {
+        editor_ = std::make_unique<PXImageEditorViewController>(image, &delegate_, nullptr, std::move(backdrop));
         editor_->resize(Screen::size().toSize());
         editor_->show();
         settle(10);

@@ -1,9 +1,12 @@
 #include "effects/ui/PXStickerTool.h"
 #include "effects/ui/PXTextTool.h"
+#include "platform/DocumentsFolder.h"
 #include "platform/UserDefaults.h"
 #include "tests/effects_ui/EditorHarness.h"
 #include "tests/support/ImageCompare.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
 #include <QtWidgets/QPlainTextEdit>
 
 namespace {
@@ -139,4 +142,61 @@ TEST_F(EditorTest, DeletingTheOnlyTextLeavesNoActiveItem) {
     EXPECT_FALSE(tool->settingView()->isVisible());
     EXPECT_FALSE(tool->cells()[PXTextTool::Text]->isEnabled());
     EXPECT_TRUE(tool->cells()[PXTextTool::New]->isEnabled());
+}
+
+// Simple mode's design and frame come decoded with the editor (the canvas made them off the
+// window's thread): the tools show those, read no file on the window's thread, and place new
+// items in the frame's hole.
+TEST_F(EditorTest, SimpleModeToolsShowTheBackdropTheyAreGivenAndReadNoFile) {
+    auto& d = UserDefaults::standard();
+    // stale files of another design: not to be shown
+    QDir().mkpath(DocumentsFolder::path());
+    QImage stale(400, 300, QImage::Format_ARGB32_Premultiplied);
+    stale.fill(Qt::red);
+    ASSERT_TRUE(stale.save(QDir(DocumentsFolder::path()).filePath("flatImage.png")));
+    ASSERT_TRUE(stale.save(QDir(DocumentsFolder::path()).filePath("Border.png")));
+
+    QImage design(400, 300, QImage::Format_ARGB32_Premultiplied);
+    design.fill(Qt::green);
+    QImage frame(200, 150, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    {
+        QPainter p(&frame);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(QRect(100, 50, 80, 60), Qt::transparent); // the canvas shows this part
+    }
+    QImage blank(400, 300, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+
+    for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "stickers");
+        d.setBool("openSimpleScreen", true);
+        d.setBool("txtToolBarAction", true);
+        d.setBool("openTxtScreen", text);
+        open(Image(blank), PXEditorBackdrop{Image(design), Image(frame)});
+        ASSERT_TRUE(editor_->currentTool());
+        ASSERT_EQ(editor_->currentTool()->toolInfo()->toolName, text ? "PXTextTool" : "PXStickerTool");
+        PXOverlayView* area = text ? dynamic_cast<PXTextTool*>(editor_->currentTool())->workingView()
+                                   : dynamic_cast<PXStickerTool*>(editor_->currentTool())->workingView();
+        ASSERT_NE(area, nullptr);
+        const Image shown = area->backdrop();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(pixelAt(shown, 10, 10), QColor(Qt::green));
+
+        const QSizeF work = area->size();
+        const QRectF hole(work.width() * 0.5, work.height() / 3, work.width() * 0.4, work.height() * 0.4);
+        if (text) {
+            dynamic_cast<PXTextTool*>(editor_->currentTool())->addNewText();
+        } else {
+            auto* stickers = dynamic_cast<PXStickerTool*>(editor_->currentTool());
+            ASSERT_FALSE(stickers->cells().empty());
+            stickers->tappedStickerPanel(stickers->cells()[0]);
+        }
+        ASSERT_EQ(area->items().size(), 1u);
+        EXPECT_TRUE(hole.adjusted(-2, -2, 2, 2).contains(area->items()[0].center))
+            << "placed in the frame's hole, not in the middle of the picture";
+        EXPECT_NEAR(area->items()[0].center.x(), hole.center().x(), 2);
+        editor_.reset();
+        settle(50);
+    }
 }

@@ -1,3 +1,4 @@
+#include "document/OpenRaster.h"
 #include "layers_io/ExportFiles.h"
 #include "layers_io/ExportImage.h"
 #include "layers_io/ShareLinks.h"
@@ -5,6 +6,7 @@
 #include "platform/Queues.h"
 #include "platform/UserDefaults.h"
 #include "tests/layers_io/ImportHarness.h"
+#include "tests/support/ImageCompare.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -119,7 +121,8 @@ TEST(Export, JpgAndPngFilesHoldTheDesign) {
         eh.services->savePath = eh.dir() + (png ? "/out.png" : "/out.jpg");
         eh.canvas().showExportPrompt();
         EXPECT_EQ(eh.lastAlertTitle(), "Export as:");
-        EXPECT_EQ(eh.lastButtons(), QStringList({"JPG", "PNG", "PDF", "Print via AirPrint", "Cancel"}));
+        EXPECT_EQ(eh.lastButtons(),
+                  QStringList({"JPG", "PNG", "PDF", "OpenRaster (layers)", "Print via AirPrint", "Cancel"}));
         eh.answer(kind);
         ASSERT_EQ(eh.services->proposedPaths.size(), 1u);
         EXPECT_EQ(QFileInfo(eh.services->proposedPaths[0]).fileName(), png ? "Drawing.png" : "Drawing.jpg");
@@ -162,14 +165,43 @@ TEST(Export, CustomSizeAppliesToTheFile) {
     EXPECT_EQ(readBack(eh.services->savePath).size(), QSize(1024, 680));
 }
 
+// Every layer as it is, whatever the export size, with its name, visibility
+// and transparency; the merged picture shows the layers as the canvas does.
+TEST(Export, OpenRasterHoldsEveryLayer) {
+    ExportHarness eh;
+    eh.setCustomSize(100, 100);
+    eh.canvas().layers[1]->visible = false;
+    eh.canvas().layers[1]->layerName = "Under";
+    eh.services->savePath = eh.dir() + "/out.ora";
+    eh.canvas().showExportPrompt();
+    eh.answer("OpenRaster (layers)");
+    ASSERT_EQ(eh.services->proposedPaths.size(), 1u);
+    EXPECT_EQ(QFileInfo(eh.services->proposedPaths[0]).fileName(), "Drawing.ora");
+    EXPECT_EQ(eh.lastAlertTitle(), "Export");
+    const OpenRaster::Document read = OpenRaster::readFile(eh.services->savePath);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    const auto& layers = eh.canvas().layers;
+    ASSERT_EQ(read.layers.size(), layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(read.layers[i].name, layers[i]->layerName);
+        EXPECT_EQ(read.layers[i].visible, layers[i]->visible);
+        EXPECT_EQ(read.layers[i].transparency, layers[i]->transparency);
+        EXPECT_TRUE(
+            imagesMatch(read.layers[i].image.qimage(), layers[i]->imageView.lock()->image().qimage()));
+    }
+}
+
 // A file that cannot be written gives an alert, leaves no partial file and
 // leaves an older file of that name as it was: a folder that does not exist,
 // and a disk that fills up mid-write (a file size limit stands in for it).
 TEST(Export, FailedWritesLeaveNothingBehind) {
     ExportHarness eh;
-    for (const char* kind : {"PNG", "PDF"}) {
-        eh.services->savePath =
-            eh.dir() + "/missing/folder/" + (QString(kind) == "PNG" ? "x.png" : "name.pdf");
+    const auto fileFor = [](const QString& kind) {
+        return kind == "PNG" ? QString("x.png") : kind == "PDF" ? QString("name.pdf") : QString("x.ora");
+    };
+    const char* kinds[] = {"PNG", "PDF", "OpenRaster (layers)"};
+    for (const char* kind : kinds) {
+        eh.services->savePath = eh.dir() + "/missing/folder/" + fileFor(kind);
         eh.canvas().showExportPrompt();
         eh.answer(kind);
         EXPECT_EQ(eh.lastAlertTitle(), "Export Failed") << kind;
@@ -177,8 +209,8 @@ TEST(Export, FailedWritesLeaveNothingBehind) {
     }
     const QString full = eh.dir() + "/full";
     ASSERT_TRUE(QDir().mkpath(full));
-    for (const char* kind : {"PNG", "PDF"}) {
-        const QString name = QString(kind) == "PNG" ? "x.png" : "name.pdf";
+    for (const char* kind : kinds) {
+        const QString name = fileFor(kind);
         QFile old(full + "/" + name);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
@@ -194,7 +226,7 @@ TEST(Export, FailedWritesLeaveNothingBehind) {
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
         EXPECT_EQ(again.readAll(), "old") << kind;
     }
-    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList({"name.pdf", "x.png"}));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList({"name.pdf", "x.ora", "x.png"}));
     EXPECT_TRUE(eh.services->openedDocuments.empty());
 }
 

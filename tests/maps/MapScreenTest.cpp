@@ -2,6 +2,7 @@
 #include "maps/Mercator.h"
 #include "maps/ui/MapView.h"
 #include "maps/ui/WBMapViewController.h"
+#include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
 
@@ -15,10 +16,25 @@
 namespace {
 struct Recorder : WBMapViewControllerDelegate {
     std::vector<std::pair<bool, bool>> reports; // (confirmed, the map still shown)
+    Image snapshot;                             // taken in the report, as the canvas does
+    bool moving = false;                        // the map was moving then
     void viewControllerWasDismissed(WBMapViewController* map, bool confirmed) override {
         reports.push_back({confirmed, map->isVisible()});
+        moving = map->mapView()->isMoving();
+        if (confirmed)
+            snapshot = map->imageOfMap();
     }
 };
+
+// Pixels that differ from their neighbour inside the same 2×2 block: none in a picture whose
+// every pixel is doubled.
+int detailInsideBlocks(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y + 1 < img.height(); y += 2)
+        for (int x = 0; x + 1 < img.width(); x += 2)
+            n += img.pixel(x, y) != img.pixel(x + 1, y) || img.pixel(x, y) != img.pixel(x, y + 1);
+    return n;
+}
 
 class MapScreen : public ::testing::Test {
 protected:
@@ -137,6 +153,9 @@ TEST_F(MapScreen, CancelAndDoneReportWhileTheMapIsShownAndTheSnapshotHasThePin) 
         settle(50);
     ASSERT_FALSE(moving());
     screen_->doneTapped();
+    // the report waits for the last tiles
+    while (recorder_.reports.empty() && waited.elapsed() < 20000)
+        settle(20);
     ASSERT_EQ(recorder_.reports.size(), 1u);
     EXPECT_EQ(recorder_.reports[0], std::pair(true, true));
     EXPECT_FALSE(screen_->isVisible());
@@ -170,3 +189,90 @@ TEST_F(MapScreen, ASearchStillRunningWhenTheScreenClosesTouchesNothing) {
     settle(300);     // the answer arrives and is dropped (the sanitizer build would see a use after free)
     SUCCEED();
 }
+
+class MapSnapshot : public MapScreen, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        Screen::setMainScale(GetParam());
+        MapScreen::SetUp();
+    }
+    void TearDown() override {
+        MapScreen::TearDown();
+        Screen::setMainScale(1.0);
+    }
+    template <class F> static bool waitFor(F done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            settle(20);
+        return done();
+    }
+};
+
+// "Done" during the fly-in, with tiles still to come: the report (and with it the canvas's
+// snapshot) waits, with the busy notice, until the map holds still and is fully drawn; then
+// the snapshot is the map as it stays.
+TEST_P(MapSnapshot, DoneWaitsForTheMoveAndTheTiles) {
+    auto* dialogs = new ScriptedDialogs;
+    Dialogs::setShared(std::unique_ptr<Dialogs>(dialogs));
+    MapView* map = screen_->mapView();
+    ASSERT_TRUE(waitFor([&] { return map->hasRenderer(); }));
+    screen_->searchBar()->setText("paris");
+    screen_->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitFor([&] { return map->annotation().has_value(); }, 5000));
+    ASSERT_TRUE(map->isMoving()) << "the fly-in has begun";
+    screen_->doneTapped();
+    EXPECT_TRUE(recorder_.reports.empty()) << "no snapshot half way";
+    EXPECT_TRUE(screen_->isFinishing());
+    EXPECT_TRUE(dialogs->hudVisible());
+    EXPECT_EQ(dialogs->hudText(), "Drawing the map…");
+    screen_->doneTapped(); // pressed again while waiting: still one report
+    ASSERT_TRUE(waitFor([&] { return !recorder_.reports.empty(); }));
+    ASSERT_EQ(recorder_.reports.size(), 1u);
+    EXPECT_EQ(recorder_.reports[0], std::pair(true, true));
+    EXPECT_FALSE(recorder_.moving);
+    EXPECT_FALSE(dialogs->hudVisible());
+    const QPointF centre = map->centreCoordinate();
+    EXPECT_NEAR(centre.x(), 48.853, 1e-3) << "at the place, not on the way";
+    EXPECT_NEAR(centre.y(), 2.349, 1e-3);
+    // nothing came later that the snapshot missed
+    settle(300);
+    const Image later = screen_->imageOfMap();
+    EXPECT_TRUE(recorder_.snapshot.pixelsEqual(later));
+    EXPECT_EQ(recorder_.snapshot.pixelSize(), map->size() * GetParam());
+}
+
+// Cancel while "Done" waits: one report, the cancel, and the notice goes.
+TEST_P(MapSnapshot, CancelWhileDoneWaitsReportsOnlyTheCancel) {
+    auto* dialogs = new ScriptedDialogs;
+    Dialogs::setShared(std::unique_ptr<Dialogs>(dialogs));
+    MapView* map = screen_->mapView();
+    ASSERT_TRUE(waitFor([&] { return map->hasRenderer(); }));
+    map->setRegion(45.748, 4.847, 0.2, 0.2, true);
+    ASSERT_TRUE(map->isMoving());
+    screen_->doneTapped();
+    screen_->cancelTapped();
+    settle(900);
+    ASSERT_EQ(recorder_.reports.size(), 1u);
+    EXPECT_FALSE(recorder_.reports[0].first);
+    EXPECT_FALSE(dialogs->hudVisible());
+}
+
+// The snapshot becomes a layer's picture at the screen's scale: drawn at that density, not the
+// screen's picture enlarged.
+TEST_P(MapSnapshot, TheSnapshotIsDrawnAtTheLayersPixelDensity) {
+    MapView* map = screen_->mapView();
+    ASSERT_TRUE(waitFor([&] { return map->hasRenderer(); }));
+    map->setRegion(48.853, 2.349, 0.2, 0.2, false); // a city's name in view, no pin
+    screen_->doneTapped();
+    ASSERT_TRUE(waitFor([&] { return !recorder_.reports.empty(); }));
+    const QImage shot = recorder_.snapshot.qimage();
+    ASSERT_EQ(shot.size(), map->size() * GetParam());
+    EXPECT_EQ(shot.devicePixelRatio(), GetParam());
+    if (GetParam() >= 2) {
+        // the name's letters have edges finer than a point
+        EXPECT_GT(detailInsideBlocks(shot), 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MapSnapshot, ::testing::Values(1.0, 2.0));
