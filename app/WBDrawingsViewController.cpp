@@ -6,6 +6,7 @@
 #include "app/WBBackgroundVideo.h"
 #include "app/shell/FeedbackMail.h"
 #include "app/shell/Thumbnails.h"
+#include "canvas/DesignImport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
 #include "layers_io/DesktopServices.h"
@@ -39,6 +40,9 @@ const QString kCancel = "Cancel";
 const QString kOrientationQuestion = "What kind of Design would you want to create?";
 const QString kPortrait = "Portrait";
 const QString kLandscape = "Landscape";
+const QString kImportFile = "Import a File…";
+const QString kImporting = "Importing…";
+const QString kImportedTitle = "Imported";
 const QString kShowGuide = "Show Workspace Guide";
 const QString kOurApps = "Check out our Apps";
 const QString kMenuIcon = "menuIcon.png";
@@ -374,7 +378,6 @@ void WBDrawingsViewController::carouselTouchBegan(Flowdeck&) {
         closeGuide();
 }
 
-
 // --- Opening ---------------------------------------------------------------------------------
 
 void WBDrawingsViewController::openItem(int index) {
@@ -398,14 +401,60 @@ void WBDrawingsViewController::popUpForOrientation() {
     std::weak_ptr<bool> alive = alive_;
     const Dialogs::AlertStyle style{kMenuIcon, kOrientationTint, true,
                                     QString("%1/right_answer.wav").arg(Resources::directory())};
-    Dialogs::shared().styledAlert(style, QString(), kOrientationQuestion, {kPortrait, kLandscape, kCancel},
+    Dialogs::shared().styledAlert(style, QString(), kOrientationQuestion,
+                                  {kPortrait, kLandscape, kImportFile, kCancel},
                                   [this, alive](const QString& button) {
+                                      if (!alive.expired() && button == kImportFile)
+                                          MainQueue::post([this, alive] {
+                                              if (!alive.expired())
+                                                  importDesign();
+                                          });
                                       if (alive.expired() || (button != kPortrait && button != kLandscape))
                                           return;
                                       UserDefaults::standard().setString(kSetDrawingOrientation, button);
                                       UserDefaults::standard().synchronize();
                                       openNewProject();
                                   });
+}
+
+void WBDrawingsViewController::importDesign() {
+    std::weak_ptr<bool> alive = alive_;
+    DesktopServices::shared().pickDesignFile([this, alive](QString path) {
+        if (!alive.expired() && !path.isEmpty())
+            importDesignFromFile(path);
+    });
+}
+
+void WBDrawingsViewController::importDesignFromFile(const QString& path) {
+    // The layout of the canvas the design will open in, taken here: it reads the screen.
+    WBDrawingViewController canvas(screen_);
+    canvas.setSizeSaveView();
+    const DesignImport::Layout layout = DesignImport::Layout::of(canvas);
+    Dialogs::shared().showHud(kImporting, true);
+    std::weak_ptr<bool> alive = alive_;
+    BackgroundQueue::post([this, alive, path, layout] {
+        DesignImport::Result r = DesignImport::importFile(path, layout);
+        MainQueue::post([this, alive, r = std::move(r)] {
+            Dialogs::shared().hideHud();
+            if (alive.expired())
+                return;
+            if (!r.ok) {
+                Dialogs::shared().alert(DesignImport::kErrorTitle, r.error, {kOk}, [](QString) {});
+                return;
+            }
+            model_.populateDrawings();
+            const QString id = r.drawingID;
+            if (r.notices.isEmpty()) {
+                if (openCanvas)
+                    openCanvas(id);
+                return;
+            }
+            Dialogs::shared().alert(kImportedTitle, r.notices.join('\n'), {kOk}, [this, alive, id](QString) {
+                if (!alive.expired() && openCanvas)
+                    openCanvas(id);
+            });
+        });
+    });
 }
 
 // --- Canvas reports ----------------------------------------------------------------------------
@@ -440,9 +489,9 @@ void WBDrawingsViewController::viewControllerDidDeleteDrawing(WBDrawingViewContr
 // Said once: the backup is moved aside by the recovery that reports it, never found again.
 void WBDrawingsViewController::showKeptBackupNotice(const DrawingsLibrary::RecoveryResult& result) {
     using R = DrawingsLibrary::Recovery;
-    const QString why = result.outcome == R::KeptAsideOlder ? kKeptOlder
+    const QString why = result.outcome == R::KeptAsideOlder     ? kKeptOlder
                         : result.outcome == R::KeptAsideBadName ? kKeptBadName
-                                                                 : kKeptIncomplete;
+                                                                : kKeptIncomplete;
     const QString folder = QDir::toNativeSeparators(result.keptAt);
     Dialogs::shared().alert(kKeptTitle, kKeptMessage.arg(why, folder), {kShowFolder, kOk},
                             [folder = result.keptAt](const QString& button) {

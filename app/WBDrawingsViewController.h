@@ -56,6 +56,11 @@ public:
     void openItem(int index);
     void openNewProject();
     void popUpForOrientation();
+    // A new design from a picture or an OpenRaster file the user picks: made
+    // off the user-interface thread, then opened; a file that cannot be read
+    // is said in an alert and leaves the designs as they were.
+    void importDesign();
+    void importDesignFromFile(const QString& path);
     // Prompts.
     void displayReviewPopUp();
     void sendEmail();

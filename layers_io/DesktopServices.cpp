@@ -23,6 +23,12 @@ void ScriptedDesktopServices::pickPhotoFile(std::function<void(QString)> done) {
         done(photoPath);
 }
 
+void ScriptedDesktopServices::pickDesignFile(std::function<void(QString)> done) {
+    ++designPickerShown;
+    if (done)
+        done(photoPath);
+}
+
 void ScriptedDesktopServices::capturePhoto(std::function<void(QImage)> done) {
     ++cameraShown;
     if (done)

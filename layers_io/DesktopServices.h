@@ -20,6 +20,8 @@ public:
 
     // Photo picker: the chosen file's path, or empty when cancelled.
     virtual void pickPhotoFile(std::function<void(QString)> done) = 0;
+    // Picker for a file that becomes a new design: a picture or an OpenRaster (.ora) file.
+    virtual void pickDesignFile(std::function<void(QString)> done) = 0;
     virtual bool cameraAvailable() const = 0;
     // Camera picker: the captured picture, or a null image when cancelled.
     virtual void capturePhoto(std::function<void(QImage)> done) = 0;
@@ -52,6 +54,7 @@ public:
 class ScriptedDesktopServices : public DesktopServices {
 public:
     void pickPhotoFile(std::function<void(QString)> done) override;
+    void pickDesignFile(std::function<void(QString)> done) override;
     bool cameraAvailable() const override { return hasCamera; }
     void capturePhoto(std::function<void(QImage)> done) override;
     void chooseSavePath(const QString& proposedPath, const QString& filter,
@@ -69,7 +72,7 @@ public:
     QString cacheFolder() const override { return cache; }
 
     // Answers.
-    QString photoPath;    // empty = cancel
+    QString photoPath;    // empty = cancel (both pickers)
     QImage cameraPicture; // null = cancel
     QString savePath;     // empty = cancel
     bool hasCamera = false;
@@ -89,5 +92,6 @@ public:
     std::vector<QString> openedDocuments;
     QImage clipboard;
     int photoPickerShown = 0;
+    int designPickerShown = 0;
     int cameraShown = 0;
 };

@@ -22,6 +22,31 @@
 namespace {
 constexpr const char* kMailHandler = "xdg-email";
 constexpr const char* kPickTitle = "Import Photo";
+constexpr const char* kPickDesignTitle = "Import a File";
+constexpr const char* kDesignFilter = "Pictures and OpenRaster files (%1 *.ora *.ORA)";
+constexpr const char* kOraFilter = "OpenRaster files (*.ora *.ORA)";
+
+QString pictureGlobs() {
+    QStringList globs;
+    for (const QString& s : ImageImport::readableSuffixes())
+        globs << "*." + s << "*." + s.toUpper();
+    return globs.join(' ');
+}
+
+// A file dialog for one existing file; `done` gets its path, or empty when cancelled.
+void pickFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+              std::function<void(QString)> done) {
+    auto* dialog = new QFileDialog(parent, title, folder, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (done)
+            done(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
+    });
+    dialog->open();
+}
 constexpr const char* kSaveTitle = "Export";
 constexpr const char* kNoCameraTitle = "No Camera";
 constexpr const char* kNoCamera = "No camera was found. Connect a camera and try again.";
@@ -33,16 +58,13 @@ QWidget* WidgetDesktopServices::window() const {
 }
 
 void WidgetDesktopServices::pickPhotoFile(std::function<void(QString)> done) {
-    auto* dialog = new QFileDialog(window(), kPickTitle, picturesFolder(), ImageImport::fileDialogFilter());
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (done)
-            done(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
-    });
-    dialog->open();
+    pickFile(window(), kPickTitle, picturesFolder(), ImageImport::fileDialogFilter(), std::move(done));
+}
+
+void WidgetDesktopServices::pickDesignFile(std::function<void(QString)> done) {
+    const QString filter = QString(kDesignFilter).arg(pictureGlobs()) + ";;" + kOraFilter + ";;" +
+                           ImageImport::fileDialogFilter();
+    pickFile(window(), kPickDesignTitle, picturesFolder(), filter, std::move(done));
 }
 
 bool WidgetDesktopServices::cameraAvailable() const {

@@ -11,6 +11,7 @@ public:
     explicit WidgetDesktopServices(QWidget* host = nullptr) : host_(host) {}
 
     void pickPhotoFile(std::function<void(QString)> done) override;
+    void pickDesignFile(std::function<void(QString)> done) override;
     bool cameraAvailable() const override;
     void capturePhoto(std::function<void(QImage)> done) override;
     void chooseSavePath(const QString& proposedPath, const QString& filter,

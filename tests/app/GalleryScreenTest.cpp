@@ -2,6 +2,7 @@
 #include "app/WBBackgroundVideo.h"
 #include "app/WBDrawingsViewController.h"
 #include "app/shell/Thumbnails.h"
+#include "document/DrawingFolder.h"
 #include "layers_io/DesktopServices.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Dialogs.h"
@@ -331,4 +332,46 @@ TEST(WelcomeVideo, NamesAreCheckedAndAMissingFilmIsLogged) {
         p.end();
         EXPECT_EQ(canvas.pixel(5, 5), QColor(Qt::red).rgba());
     }
+}
+
+// "Import a File…" in the new-design prompt makes a design of the picked
+// OpenRaster file and opens it, after saying what was changed on the way in;
+// a file that cannot be read is said in an alert and adds no design.
+TEST(GalleryScreen, ImportAFileMakesANewDesignAndOpensIt) {
+    TestEnv env;
+    const Scripted s = install();
+    auto g = gallery();
+    settle();
+    QStringList opened;
+    g->openCanvas = [&](const QString& id) { opened << id; };
+    const QString fixtures = QString(POSTERLY_TEST_FIXTURES) + "/openraster/";
+
+    s.desktop->photoPath = fixtures + "bad_zip_bomb.ora";
+    s.dialogs->queueAlertAnswer("Import a File…");
+    g->popUpForOrientation();
+    settle();
+    EXPECT_EQ(s.desktop->designPickerShown, 1);
+    EXPECT_EQ(s.dialogs->shown().back().title, "Cannot Import");
+    EXPECT_TRUE(s.dialogs->shown().back().message.startsWith("\"bad_zip_bomb.ora\" cannot be imported"));
+    s.dialogs->answerAlert("OK");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(g->model().drawings().isEmpty());
+
+    s.desktop->photoPath = fixtures + "layered.ora";
+    s.dialogs->queueAlertAnswer("Import a File…");
+    s.dialogs->queueAlertAnswer("OK");
+    g->popUpForOrientation();
+    settle();
+    EXPECT_FALSE(s.dialogs->hudVisible());
+    EXPECT_EQ(s.dialogs->shown().back().message,
+              "Parts of layer \"Edge\" outside the picture were left out.");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(g->model().drawings().size(), 1);
+    const auto design = DrawingFolder::read(DrawingFolder::directoryFor(opened[0]));
+    ASSERT_TRUE(design.ok);
+    QStringList names;
+    for (const auto& l : design.design.layers)
+        names << l->layerName;
+    EXPECT_EQ(names, QStringList({"Top", "Glass & water", "Leaf", "Hidden sun", "Edge", "Paper"}));
+    EXPECT_EQ(design.design.title, "layered");
 }
