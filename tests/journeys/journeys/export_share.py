@@ -3,6 +3,7 @@ dialog (the files are sound, the PDF page renders); share to the Pictures
 folder."""
 
 import os
+import zipfile
 
 from harness import a11y
 from harness.app import open_new_design
@@ -33,15 +34,25 @@ def run(j):
 
     out = os.path.join(j.session.home, "exports")
     os.makedirs(out)
-    for kind in ("JPG", "PNG", "PDF"):
+    for kind, entry in (("JPG", "JPG"), ("PNG", "PNG"), ("PDF", "PDF"), ("ORA", "OpenRaster (layers)")):
         j.step("export as %s" % kind)
         app.key("ctrl+e")
-        app.press(kind)
+        app.press(entry)
         path = os.path.join(out, "poster." + kind.lower())
         save_through_dialog(app, path)
         app.wait(lambda: os.path.exists(path), "%s on disk" % path, timeout=60)
         app.wait_for("is saved", exact=False, timeout=60)
-        if kind == "PDF":
+        app.press("OK")
+        if kind == "ORA":
+            with zipfile.ZipFile(path) as ora:
+                j.check(ora.namelist()[0] == "mimetype" and ora.read("mimetype") == b"image/openraster",
+                        "the archive starts with its type: %r" % ora.namelist()[:1])
+                j.check("stack.xml" in ora.namelist(), "the archive has its stack")
+                merged = os.path.join(out, "merged.png")
+                with open(merged, "wb") as f:
+                    f.write(ora.read("mergedimage.png"))
+            picture = pixels(merged)
+        elif kind == "PDF":
             page = pdfinfo(path)
             j.check(page.get("Pages") == "1", "the PDF has one page: %r" % page)
             picture = render_pdf(path, os.path.join(out, "page"))
@@ -61,3 +72,7 @@ def run(j):
              "a picture in %s" % pictures, timeout=60)
     saved = [os.path.join(pictures, n) for n in os.listdir(pictures) if n.endswith(".png")][0]
     j.check(near(pixels(saved).at(0.5, 0.5)[:3], shown, 40), "the shared picture shows the rectangle")
+
+    j.step("save; the exports left the design as it was")
+    _, design = j.save_the_one_design()
+    j.check(len(design["layers"]) == 1, "one layer, as drawn: %r" % design["layers"])

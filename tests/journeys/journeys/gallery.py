@@ -66,6 +66,8 @@ def run(j):
     Canvas(app)
     app.wait(lambda: app.find(title, exact=False) is not None, "the canvas titled %r" % title)
     app.key("ctrl+w")
+    # Closing always asks, changed or not; nothing was drawn, so nothing is lost.
+    app.press("Yes")
     gallery = Gallery(app)
 
     j.step("open by click")
