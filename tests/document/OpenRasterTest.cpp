@@ -96,9 +96,9 @@ TEST(OpenRaster, EveryTransparencyReadsBackAsWritten) {
 // the format's description: offsets, a hidden and a half-transparent layer,
 // a layer partly outside the picture and a stack nested in the root stack.
 TEST(OpenRaster, ReadsAnIndependentlyWrittenPictureWithNestedStack) {
-    QFile spec(fixture("layered.json"));
-    ASSERT_TRUE(spec.open(QIODevice::ReadOnly)) << fixture("layered.json").toStdString();
-    const QJsonObject expected = QJsonDocument::fromJson(spec.readAll()).object();
+    QFile described(fixture("layered.json"));
+    ASSERT_TRUE(described.open(QIODevice::ReadOnly)) << fixture("layered.json").toStdString();
+    const QJsonObject expected = QJsonDocument::fromJson(described.readAll()).object();
     const OpenRaster::Document read = OpenRaster::readFile(fixture("layered.ora"));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.size, QSize(expected["width"].toInt(), expected["height"].toInt()));
