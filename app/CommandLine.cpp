@@ -5,6 +5,7 @@
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
 #include "document/OpenRaster.h"
+#include "maps/PlaceJson.h"
 #include "platform/Screen.h"
 
 #include <QtCore/QCommandLineParser>
@@ -22,11 +23,13 @@ const QSizeF kScreen(1024, 768);
 // An export is made at the layer pictures' own scale, up to this.
 constexpr double kMaxExportScale = 4;
 
+constexpr std::size_t kMostPlaces = 20;
 const char* kUsage =
     "Usage: posterly [--drawing <id>]\n"
     "       posterly info <drawing-folder>\n"
     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf|out.ora> [--size WxH]\n"
     "       posterly import <picture.ora|png|jpg>\n"
+    "       posterly place <query>\n"
     "\n"
     "Without a command, opens the gallery of designs; with --drawing, opens the\n"
     "saved design <id> (a folder name under drawings/ in the documents folder) from it.\n"
@@ -45,6 +48,11 @@ const char* kUsage =
     "  import   makes a new design in the documents folder from an OpenRaster picture\n"
     "           (its layers) or a picture (one layer) and prints the new design's id,\n"
     "           which --drawing opens; a damaged file writes nothing\n"
+    "  place    prints the places the map search finds for <query> (all words after\n"
+    "           \"place\"), best first, as one JSON array on stdout: \"name\", \"country\",\n"
+    "           \"kind\" (town, region, state, country or coordinates), \"latitude\",\n"
+    "           \"longitude\", \"bbox\" ([south, west, north, east], null for a point);\n"
+    "           [] when nothing matches\n"
     "\n"
     "Options:\n"
     "  --drawing <id>  the saved design to open\n"
@@ -237,7 +245,7 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     const QCommandLineOption device("device", "The phone or tablet screen to show the editor as.", "name");
     const QCommandLineOption size("size", "The export's custom size.", "WxH");
     parser.addOptions({help, version, drawing, device, size});
-    parser.addPositionalArgument("command", "info, export or import");
+    parser.addPositionalArgument("command", "info, export, import or place");
     if (!parser.parse(args))
         return {usageError(parser.errorText()), {}};
     if (parser.isSet(help)) {
@@ -253,6 +261,15 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     if (positional.isEmpty())
         return {std::nullopt, parser.value(drawing)};
     const QString command = positional.first();
+    if (command == "place") {
+        if (positional.size() < 2 || parser.isSet(drawing) || parser.isSet(size))
+            return {usageError("place takes a place to search for"), {}};
+        const Geocoder geocoder(Gazetteer::loadInstalled());
+        const QByteArray json = placesAsJson(geocoder.search(positional.mid(1).join(' '), kMostPlaces));
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        std::fputc('\n', stdout);
+        return {0, {}};
+    }
     if (command != "info" && command != "export" && command != "import")
         return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
     if (parser.isSet(drawing))

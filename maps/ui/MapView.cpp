@@ -73,8 +73,17 @@ QPointF MapView::centreCoordinate() const {
 
 void MapView::setRegion(double latitude, double longitude, double latSpan, double lonSpan, bool animated) {
     const QRectF r = Mercator::regionRect(latitude, longitude, latSpan, lonSpan);
-    const double targetScale = std::min(width() / r.width(), height() / r.height());
-    const QPointF targetCentre = Mercator::project(latitude, longitude);
+    moveTo(Mercator::project(latitude, longitude), std::min(width() / r.width(), height() / r.height()), animated);
+}
+
+void MapView::showWorldRect(const QRectF& world, bool animated) {
+    const QRectF r = world.normalized();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    moveTo(r.center(), std::min(width() / r.width(), height() / r.height()), animated);
+}
+
+void MapView::moveTo(QPointF targetCentre, double targetScale, bool animated) {
     if (animation_)
         animation_->stop();
     if (!animated || !isVisible()) {

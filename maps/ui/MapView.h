@@ -33,6 +33,8 @@ public:
 
     // Centres the map on a coordinate showing at least the given span of degrees.
     void setRegion(double latitude, double longitude, double latSpan, double lonSpan, bool animated);
+    // Fits a rectangle of the world (Mercator.h) into the view, centred.
+    void showWorldRect(const QRectF& world, bool animated);
     QPointF centreCoordinate() const; // (latitude, longitude)
     double pixelsPerWorld() const { return scale_; }
 
@@ -77,6 +79,7 @@ private:
     // Missing tiles of the view at level `z`; asked for when `request` is set.
     int missingTiles(int z, bool request);
     QRectF visibleWorld() const;
+    void moveTo(QPointF targetCentre, double targetScale, bool animated);
     void zoomAround(QPointF widgetPoint, double factor);
     void clampCentre();
     const QImage* cachedTile(const TileKey& key) const;

@@ -1,6 +1,7 @@
 #include "maps/ui/WBMapViewController.h"
 
 #include "maps/MapService.h"
+#include "maps/Mercator.h"
 #include "maps/ui/MapView.h"
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
@@ -14,6 +15,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,6 +24,7 @@ const char* const kNotFound = "Not Found";
 const char* const kDrawingTheMap = "Drawing the map…";
 const char* const kErrorImage = "hud_error.png";
 constexpr double kRegionSpan = 0.2;
+constexpr std::size_t kMostChoices = 6;
 constexpr int kHudMilliseconds = 2000;
 constexpr int kBarHeight = 44;
 
@@ -43,6 +46,10 @@ WBMapViewController { background: #1c1f24; }
 #mapLoading { color: #30343c; background: rgba(255, 255, 255, 200); border-radius: 10px; padding: 8px 14px;
               font-size: 14px; }
 #mapHud { background: rgba(0, 0, 0, 190); border-radius: 12px; }
+#mapChoices { background: #f4f5f7; color: #15171a; border: 1px solid #b8bdc6; border-radius: 8px; font-size: 15px;
+               padding: 2px; }
+#mapChoices::item { padding: 7px 10px; }
+#mapChoices::item:selected { background: #3d8bfd; color: white; border-radius: 6px; }
 #mapHud QLabel { color: white; font-size: 16px; font-weight: 600; background: transparent; }
 )";
 } // namespace
@@ -60,7 +67,12 @@ WBMapViewController::WBMapViewController(QWidget* parent)
     searchBar_->setPlaceholderText("Search for a city or \"lat, lon\"");
     searchBar_->setClearButtonEnabled(true);
     searchBar_->setAccessibleName("Search");
-    connect(searchBar_, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
+    connect(searchBar_, &QLineEdit::returnPressed, this, [this] {
+        const int row = choices_->isVisible() ? choices_->currentRow() : -1;
+        row >= 0 ? pick(row) : searchBarSearchButtonClicked();
+    });
+    connect(searchBar_, &QLineEdit::textEdited, this, [this](const QString& t) { textEdited(t); });
+    searchBar_->installEventFilter(this);
     mapView_ = new MapView(this);
     bottomToolbar_ = new QWidget(this);
     bottomToolbar_->setObjectName("mapBottomBar");
@@ -92,6 +104,13 @@ WBMapViewController::WBMapViewController(QWidget* parent)
     row->addLayout(segments);
     row->addStretch(1);
     row->addWidget(done_);
+    choices_ = new QListWidget(this);
+    choices_->setObjectName("mapChoices");
+    choices_->setAccessibleName("Places");
+    choices_->setFocusPolicy(Qt::NoFocus);
+    choices_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    choices_->hide();
+    connect(choices_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(choices_->row(item)); });
     loading_ = new QLabel("Loading the map…", this);
     loading_->setObjectName("mapLoading");
     loading_->adjustSize();
@@ -104,9 +123,11 @@ WBMapViewController::WBMapViewController(QWidget* parent)
         geocoder_ = data.geocoder;
         mapView_->setRenderer(data.renderer);
         loading_->hide();
-        // a search typed while loading runs now
+        // a search typed while loading runs now; text typed meanwhile gets its suggestions
         if (searching_)
             searchBarSearchButtonClicked();
+        else if (searchBar_->hasFocus())
+            textEdited(searchBar_->text());
     });
     // tall phones: the bottom bar sits above the home indicator, the top bars below the sensor housing
     layoutViews();
@@ -127,6 +148,12 @@ void WBMapViewController::layoutViews() {
     const int mapTop = navBar_->geometry().bottom() + 1;
     mapView_->setGeometry(0, mapTop, width(), std::max(0, bottomToolbar_->y() - mapTop));
     loading_->move(mapView_->geometry().center() - QPoint(loading_->width() / 2, loading_->height() / 2));
+    if (choices_->isVisible()) {
+        const int rowHeight = std::max(choices_->sizeHintForRow(0), 20);
+        const int rows = std::min(choices_->count(), 6);
+        choices_->setGeometry(10, searchBar_->geometry().bottom() + 4, width() - 20, rows * rowHeight + 8);
+        choices_->raise();
+    }
     if (hud_)
         hud_->move(mapView_->geometry().center() - QPoint(hud_->width() / 2, hud_->height() / 2));
 }
@@ -145,32 +172,107 @@ void WBMapViewController::keyPressEvent(QKeyEvent* e) {
 void WBMapViewController::searchBarSearchButtonClicked() {
     const QString text = searchBar_->text();
     searching_ = true;
+    hideChoices();
     if (!geocoder_)
         return; // runs when the data has loaded
     const auto geocoder = geocoder_;
     std::weak_ptr<bool> alive = alive_;
     BackgroundQueue::post([this, alive, geocoder, text] {
-        const auto found = geocoder->geocode(text);
-        std::optional<std::pair<double, double>> at;
-        if (found)
-            at = std::pair{found->latitude, found->longitude};
-        MainQueue::post([this, alive, text, at] {
+        auto found = geocoder->search(text, kMostChoices);
+        MainQueue::post([this, alive, found = std::move(found)] {
             // a screen closed meanwhile is left alone
             if (!alive.expired())
-                finishSearch(text, at);
+                finishSearch(found);
         });
     });
 }
 
-void WBMapViewController::finishSearch(const QString& text, std::optional<std::pair<double, double>> found) {
+void WBMapViewController::finishSearch(const std::vector<GeocodeResult>& found) {
     if (ended_)
         return;
     searching_ = false;
-    if (!found) {
+    if (found.empty()) {
         showErrorHUD(kNotFound);
         return;
     }
-    showCoordinateOnMapViewWithAddress(found->first, found->second, text);
+    // several places match as well as the best: the person chooses rather than the first being guessed
+    const auto close = Geocoder::closeMatches(found);
+    if (close.size() > 1) {
+        showChoices(close);
+        choices_->setCurrentRow(0);
+        return;
+    }
+    showPlace(found.front());
+}
+
+void WBMapViewController::textEdited(const QString& text) {
+    // from two letters on, straight from the index: cheap enough for every key
+    if (!geocoder_) {
+        hideChoices();
+        return;
+    }
+    const auto suggestions = geocoder_->suggest(text, kMostChoices);
+    if (suggestions.empty() || Geocoder::parseCoordinates(text))
+        hideChoices();
+    else
+        showChoices(suggestions);
+}
+
+void WBMapViewController::showChoices(const std::vector<GeocodeResult>& places) {
+    shownChoices_ = places;
+    choices_->clear();
+    for (const GeocodeResult& p : places)
+        choices_->addItem(p.choice());
+    choices_->setCurrentRow(-1);
+    choices_->show();
+    layoutViews();
+}
+
+void WBMapViewController::hideChoices() {
+    choices_->hide();
+    choices_->clear();
+    shownChoices_.clear();
+}
+
+void WBMapViewController::pick(int row) {
+    if (row < 0 || size_t(row) >= shownChoices_.size())
+        return;
+    const GeocodeResult place = shownChoices_[size_t(row)];
+    hideChoices();
+    searching_ = false;
+    showPlace(place);
+}
+
+bool WBMapViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchBar_ && event->type() == QEvent::KeyPress && choices_->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int n = choices_->count();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const int step = key == Qt::Key_Down ? 1 : -1;
+            choices_->setCurrentRow(std::clamp(choices_->currentRow() + step, 0, n - 1));
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            hideChoices();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WBMapViewController::showPlace(const GeocodeResult& place) {
+    searchBar_->setText(place.label);
+    mapView_->setAnnotation(WBMapAnnotation::initWithCoordinateAndTitle(place.latitude, place.longitude, place.label));
+    if (place.box.isEmpty()) {
+        mapView_->setRegion(place.latitude, place.longitude, kRegionSpan, kRegionSpan, true);
+    } else {
+        // the whole area, a little margin around it; across 180° the east side is a world further
+        const GeoBox& b = place.box;
+        const double east = b.east < b.west ? b.east + 360 : b.east;
+        QRectF world = QRectF(Mercator::project(b.north, b.west), Mercator::project(b.south, east)).normalized();
+        world = world.marginsAdded(QMarginsF(world.width(), world.height(), world.width(), world.height()) * 0.06);
+        mapView_->showWorldRect(world, true);
+    }
     dismissKeyboard();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "maps/Geocoder.h"
 #include "maps/ui/WBMapAnnotation.h"
 #include "platform/Image.h"
 
@@ -9,6 +10,7 @@ class MapView;
 class QLineEdit;
 class QButtonGroup;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class Geocoder;
 class WBMapViewController;
@@ -34,6 +36,8 @@ public:
 
     void searchBarSearchButtonClicked();
     void showCoordinateOnMapViewWithAddress(double latitude, double longitude, const QString& address);
+    // Pins the place under its own name and country, fitting an area's whole extent.
+    void showPlace(const GeocodeResult& place);
     void showErrorHUD(const QString& text);
     void dismissKeyboard();
     void mapStyleSegmentChanged(int index);
@@ -49,14 +53,21 @@ public:
     QLineEdit* searchBar() const { return searchBar_; }
     QWidget* errorHUD() const { return hud_; }
     bool isSearching() const { return searching_; }
+    // Suggestions while typing, or the places to choose from when a search matched several.
+    QListWidget* choices() const { return choices_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutViews();
-    void finishSearch(const QString& text, std::optional<std::pair<double, double>> found);
+    void finishSearch(const std::vector<GeocodeResult>& found);
+    void showChoices(const std::vector<GeocodeResult>& places);
+    void hideChoices();
+    void pick(int row);
+    void textEdited(const QString& text);
     bool mapReadyForSnapshot();
     void finishDone();
 
@@ -69,6 +80,8 @@ private:
     QPushButton* done_;
     QLabel* loading_;
     QWidget* hud_ = nullptr;
+    QListWidget* choices_;
+    std::vector<GeocodeResult> shownChoices_;
     std::shared_ptr<const Geocoder> geocoder_;
     std::shared_ptr<bool> alive_;
     bool searching_ = false;

@@ -215,6 +215,29 @@ TEST_F(CommandLine, HelpVersionAndMistakes) {
         EXPECT_TRUE(help.contains(word)) << word;
 }
 
+// `place` prints the map search's places as one JSON array, best first, without a display; nothing
+// found is an empty array and still a success.
+TEST_F(CommandLine, PlacePrintsTheSearchsPlacesAsJson) {
+    const Result paris = posterly({"place", "Paris,", "Texas"});
+    ASSERT_EQ(paris.exitCode, 0) << paris.err.toStdString();
+    const QJsonArray found = QJsonDocument::fromJson(paris.out).array();
+    ASSERT_FALSE(found.isEmpty()) << paris.out.toStdString();
+    const QJsonObject first = found[0].toObject();
+    EXPECT_EQ(first["name"].toString(), "Paris");
+    EXPECT_EQ(first["country"].toString(), "United States");
+    EXPECT_EQ(first["kind"].toString(), "town");
+    EXPECT_NEAR(first["latitude"].toDouble(), 33.66, 0.05);
+    EXPECT_TRUE(first["bbox"].isNull());
+    const QJsonObject france = QJsonDocument::fromJson(posterly({"place", "France"}).out).array()[0].toObject();
+    EXPECT_EQ(france["kind"].toString(), "country");
+    ASSERT_EQ(france["bbox"].toArray().size(), 4);
+    EXPECT_LT(france["bbox"].toArray()[0].toDouble(), france["bbox"].toArray()[2].toDouble());
+    const Result none = posterly({"place", "Qwxzvbn"});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out.trimmed(), "[]");
+    EXPECT_EQ(posterly({"place"}).exitCode, 2);
+}
+
 // "title" is the title file's text, "" for an empty file, and left out when the design has none.
 TEST_F(CommandLine, InfoTitleIsTheTitleFileOrAbsent) {
     struct Case {

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +42,9 @@ protected:
     void SetUp() override {
         auto places = std::make_shared<const Gazetteer>(
             std::vector<Place>{{"Paris", "Île-de-France Region", "France", "FR", 48.853, 2.349, 2138551},
-                               {"Lyon", "Auvergne-Rhône-Alpes", "France", "FR", 45.748, 4.847, 472317}});
+                               {"Lyon", "Auvergne-Rhône-Alpes", "France", "FR", 45.748, 4.847, 472317},
+                               {"Paris", "Texas", "United States", "US", 33.661, -95.556, 24782},
+                               {"Lyons", "Colorado", "United States", "US", 40.225, -105.271, 2200}});
         MapService::setData(
             {std::make_shared<const MapRenderer>(std::make_shared<const WorldShapes>(), places),
              std::make_shared<const Geocoder>(places)});
@@ -74,13 +77,15 @@ protected:
 };
 } // namespace
 
-TEST_F(MapScreen, EachSearchLeavesOnePinTitledWithItsText) {
-    search("paris");
+TEST_F(MapScreen, EachSearchLeavesOnePinTitledWithThePlaceFound) {
+    search("Lyons");
     ASSERT_TRUE(screen_->mapView()->annotation().has_value());
     search("LYON");
     const auto& pin = screen_->mapView()->annotation();
     ASSERT_TRUE(pin.has_value());
-    EXPECT_EQ(pin->title(), "LYON");
+    // the place's own name and country, in the pin and in the field: what was found, not what was typed
+    EXPECT_EQ(pin->title(), "Lyon, France");
+    EXPECT_EQ(screen_->searchBar()->text(), "Lyon, France");
     EXPECT_NEAR(pin->latitude(), 45.748, 1e-9);
     // the region after a search is 0.2° on its longer side, centred on the place
     const QPointF centre = screen_->mapView()->centreCoordinate();
@@ -100,7 +105,7 @@ TEST_F(MapScreen, ScreenReadersHearThePinAndWhenTheMapIsDrawn) {
     search("LYON");
     // Right after the search the region moves and its tiles are still being drawn.
     if (!map->isComplete()) {
-        EXPECT_EQ(map->accessibleDescription(), "Pin: LYON; drawing");
+        EXPECT_EQ(map->accessibleDescription(), "Pin: Lyon, France; drawing");
     }
     QElapsedTimer t;
     t.start();
@@ -108,16 +113,16 @@ TEST_F(MapScreen, ScreenReadersHearThePinAndWhenTheMapIsDrawn) {
         settle(50);
     ASSERT_TRUE(map->isComplete());
     settle(100);
-    EXPECT_EQ(map->accessibleDescription(), "Pin: LYON");
+    EXPECT_EQ(map->accessibleDescription(), "Pin: Lyon, France");
 }
 
 TEST_F(MapScreen, UnknownPlaceShowsNotFoundForTwoSecondsAndKeepsTheMap) {
-    search("paris");
+    search("lyon");
     const QPointF before = screen_->mapView()->centreCoordinate();
     search("Atlantis");
     ASSERT_NE(screen_->errorHUD(), nullptr);
     EXPECT_TRUE(screen_->errorHUD()->findChild<QLabel*>("mapHudText")->text() == "Not Found");
-    EXPECT_EQ(screen_->mapView()->annotation()->title(), "paris");
+    EXPECT_EQ(screen_->mapView()->annotation()->title(), "Lyon, France");
     EXPECT_EQ(screen_->mapView()->centreCoordinate(), before);
     settle(2200);
     EXPECT_EQ(screen_->errorHUD(), nullptr);
@@ -137,9 +142,60 @@ TEST_F(MapScreen, StyleSegmentsAndTheirBounds) {
     }
 }
 
+TEST_F(MapScreen, SeveralPlacesOfTheNameAreOfferedToChooseByKeyOrClick) {
+    QListWidget* list = screen_->choices();
+    search("Paris");
+    ASSERT_TRUE(list->isVisible()) << "two Parises: the person chooses";
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "Paris — Île-de-France Region, France");
+    EXPECT_EQ(list->item(1)->text(), "Paris — Texas, United States");
+    EXPECT_FALSE(screen_->mapView()->annotation().has_value()) << "nothing is guessed";
+    // keyboard: down to the second, Return picks it
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Down);
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Return);
+    settle(100);
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_TRUE(screen_->mapView()->annotation().has_value());
+    EXPECT_EQ(screen_->mapView()->annotation()->title(), "Paris, United States");
+    EXPECT_EQ(screen_->searchBar()->text(), "Paris, United States");
+    EXPECT_NEAR(screen_->mapView()->annotation()->latitude(), 33.661, 1e-9);
+    // mouse: a click on the first
+    search("Paris");
+    ASSERT_TRUE(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    settle(100);
+    EXPECT_EQ(screen_->mapView()->annotation()->title(), "Paris, France");
+    // Escape closes the list without leaving the screen
+    search("Paris");
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(recorder_.reports.empty());
+}
+
+TEST_F(MapScreen, SuggestionsAppearFromTwoLettersAsThePersonTypes) {
+    QListWidget* list = screen_->choices();
+    screen_->searchBar()->setFocus();
+    QTest::keyClicks(screen_->searchBar(), "L");
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClicks(screen_->searchBar(), "y");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "Lyon — Auvergne-Rhône-Alpes, France") << "the larger first";
+    EXPECT_EQ(list->currentRow(), -1) << "Return still searches for what was typed";
+    QTest::keyClicks(screen_->searchBar(), "onsx");
+    EXPECT_FALSE(list->isVisible()) << "nothing starts so";
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Backspace);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Down);
+    QTest::keyClick(screen_->searchBar(), Qt::Key_Return);
+    settle(100);
+    EXPECT_EQ(screen_->mapView()->annotation()->title(), "Lyons, United States");
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(MapScreen, CancelAndDoneReportWhileTheMapIsShownAndTheSnapshotHasThePin) {
     screen_->mapStyleSegmentChanged(2);
-    search("paris");
+    search("lyon");
     // the move to the place ends (waited for, not timed: a loaded machine runs it late)
     QElapsedTimer waited;
     waited.start();
@@ -217,7 +273,7 @@ TEST_P(MapSnapshot, DoneWaitsForTheMoveAndTheTiles) {
     Dialogs::setShared(std::unique_ptr<Dialogs>(dialogs));
     MapView* map = screen_->mapView();
     ASSERT_TRUE(waitFor([&] { return map->hasRenderer(); }));
-    screen_->searchBar()->setText("paris");
+    screen_->searchBar()->setText("lyon");
     screen_->searchBarSearchButtonClicked();
     ASSERT_TRUE(waitFor([&] { return map->annotation().has_value(); }, 5000));
     ASSERT_TRUE(map->isMoving()) << "the fly-in has begun";
@@ -233,8 +289,8 @@ TEST_P(MapSnapshot, DoneWaitsForTheMoveAndTheTiles) {
     EXPECT_FALSE(recorder_.moving);
     EXPECT_FALSE(dialogs->hudVisible());
     const QPointF centre = map->centreCoordinate();
-    EXPECT_NEAR(centre.x(), 48.853, 1e-3) << "at the place, not on the way";
-    EXPECT_NEAR(centre.y(), 2.349, 1e-3);
+    EXPECT_NEAR(centre.x(), 45.748, 1e-3) << "at the place, not on the way";
+    EXPECT_NEAR(centre.y(), 4.847, 1e-3);
     // nothing came later that the snapshot missed
     settle(300);
     const Image later = screen_->imageOfMap();

@@ -81,9 +81,12 @@ def run(j):
     app.click(app.wait_for("Search", "text", timeout=60))
     app.type("Paris")
     app.key("Return")
+    # More than one Paris: the search offers them to choose from, the largest first.
+    app.wait_for("Paris — Île-de-France Region, France", timeout=60)
+    app.key("Return")
     # Done once the map shows the city with its pin, all drawn.
     the_map = app.wait_for("Map", a11y.pyatspi.ROLE_FILLER)
-    app.wait(lambda: a11y.description(the_map) == "Pin: Paris",
+    app.wait(lambda: a11y.description(the_map) == "Pin: Paris, France",
              lambda: "the map to show Paris (it says %r)" % a11y.description(the_map), timeout=90)
     app.press("Done")
     before = canvas.colour(0.2, 0.8)
