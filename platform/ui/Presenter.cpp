@@ -281,8 +281,11 @@ void Presenter::layoutFrame() {
     // Below the anchor when it sits in the upper half, above it otherwise.
     const bool below = anchor.center().y() < screen.center().y();
     const double room = below ? bounds.bottom() - anchor.bottom() : anchor.top() - bounds.top();
-    const double w = std::min(preferred_.width() * pointScale_, bounds.width());
-    const double h = std::min(preferred_.height() * pointScale_ + kArrow, std::max(room, 120.0));
+    // A panel keeps its own size whatever the zoom of the device screen around it, as a desktop
+    // program's popovers do: its rows, type and colour wheel are laid out in pixels, so a card
+    // shrunk with a zoomed-out screen cut them off and one grown with it left them off-centre.
+    const double w = std::min(preferred_.width(), bounds.width());
+    const double h = std::min(preferred_.height() + kArrow, std::max(room, 120.0));
     double x = anchor.center().x() - w / 2;
     x = std::clamp(x, bounds.left(), std::max(bounds.left(), bounds.right() - w));
     const double y = below ? anchor.bottom() : anchor.top() - h;

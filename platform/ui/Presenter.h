@@ -25,7 +25,7 @@ public:
         Style style = Style::Automatic;
         QWidget* anchor = nullptr; // the control the popover points at (a descendant of the host)
         QRectF anchorRect;         // or a rectangle in host coordinates
-        QSizeF preferredSize = QSizeF(320, 480); // points, for popovers
+        QSizeF preferredSize = QSizeF(320, 480); // for popovers: the panel's own size, unzoomed
         bool navigationBar = true;               // inside a NavigationContainer (panels can push more panels)
     };
 
