@@ -1,6 +1,7 @@
 #include "app/CanvasWindow.h"
 #include "app/EditorScreen.h"
 #include "canvas/WBDrawingViewController.h"
+#include "effects/ui/PXImageEditor.h"
 #include "panels/PanelScreen.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Dialogs.h"
@@ -18,16 +19,17 @@
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
-// Every panel and popover of the editor on every device profile, with the device screen shown
-// smaller and larger than its points: each control lies whole inside the device screen and inside
-// the widget that holds it, and no label shows its text cut off or shortened.
+// Every panel and popover of the editor, and the effects editor, on every device profile, with the device
+// screen shown smaller and larger than its points: each control lies whole inside the device screen and
+// inside the widget that holds it, and no label shows its text cut off or shortened.
 
 namespace {
 QString nameOf(const QWidget* w) {
     QStringList parts;
     for (; w; w = w->parentWidget()) {
         parts.prepend(w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
-        if (w->objectName() == "popoverCard" || w->objectName() == "fullScreenPanel")
+        if (w->objectName() == "popoverCard" || w->objectName() == "fullScreenPanel" ||
+            w->inherits("PXImageEditorViewController"))
             break;
     }
     return parts.join('/');
@@ -45,7 +47,7 @@ bool scrolled(const QWidget* w, const QWidget* top) {
 QStringList faults(QWidget* frame, QRect screen) {
     QStringList out;
     if (!screen.contains(frame->geometry()))
-        out << QString("the panel %1 leaves the screen %2")
+        out << QString("the screen %1 leaves the screen %2")
                    .arg(QString("%1,%2 %3x%4")
                             .arg(frame->x())
                             .arg(frame->y())
@@ -56,6 +58,19 @@ QStringList faults(QWidget* frame, QRect screen) {
                             .arg(screen.y())
                             .arg(screen.width())
                             .arg(screen.height()));
+    // No button lies over another (the effects editor's target switch once covered its Cancel).
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(frame) && !scrolled(b, frame))
+            buttons << b;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+            const QRect a(buttons[i]->mapTo(frame, QPoint(0, 0)), buttons[i]->size());
+            const QRect b(buttons[j]->mapTo(frame, QPoint(0, 0)), buttons[j]->size());
+            if (a.intersects(b) && !buttons[i]->isAncestorOf(buttons[j]) &&
+                !buttons[j]->isAncestorOf(buttons[i]))
+                out << nameOf(buttons[i]) + " and " + nameOf(buttons[j]) + " overlap";
+        }
     for (QWidget* w : frame->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(frame) || w->isWindow() || scrolled(w, frame))
             continue;
@@ -131,6 +146,18 @@ TEST(ScreenFit, EveryPanelFitsItsScreenOnEveryProfile) {
                     all << where + ": " + f;
                 presenter.dismiss();
                 settle();
+            }
+            // The effects editor over the window.
+            const QString where = QString("%1 at %2: effects editor").arg(profile.name).arg(zoom);
+            window.findChild<QAction*>("efxButton")->trigger();
+            settle();
+            if (auto* editor = window.findChild<PXImageEditorViewController*>()) {
+                for (const QString& f : faults(editor, editor->parentWidget()->rect()))
+                    all << where + ": " + f;
+                delete editor;
+                settle();
+            } else {
+                all << where + ": did not open";
             }
             window.close();
             MainQueue::drain();
