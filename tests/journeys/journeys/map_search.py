@@ -25,7 +25,7 @@ def run(j):
 
     j.step("suggestions while typing")
     app.click(search)
-    app.type("Mün")
+    app.type("Munc")  # "München" without its accent
     item = app.wait_for("Munich — Bavaria, Germany", timeout=60)
     shot(j, "map-suggestions")
     app.click(item)
