@@ -5,6 +5,7 @@
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
 #include "document/OpenRaster.h"
+#include "platform/Resources.h"
 #include "platform/Screen.h"
 
 #include <QtCore/QCommandLineParser>
@@ -55,7 +56,8 @@ const char* kUsage =
     "                  (a PDF page gets that size in points); a zero, negative\n"
     "                  or huge side is ignored with a warning\n"
     "  -h, --help      prints this help\n"
-    "  -v, --version   prints the version\n"
+    "  -v, --version   prints the version and where the program's pictures and\n"
+    "                  sounds are read from\n"
     "\n"
     "Exit codes: 0 done, 1 the design could not be read or written, 2 wrong usage.\n";
 
@@ -246,6 +248,10 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     }
     if (parser.isSet(version)) {
         std::fprintf(stdout, "posterly %s\n", POSTERLY_VERSION);
+        // Where the pictures and sounds are read from, so an installation can be checked.
+        const QCoreApplication app(argc, argv);
+        const QString resources = QFileInfo(Resources::directory()).canonicalFilePath();
+        std::fprintf(stdout, "resources: %s\n", resources.isEmpty() ? "not found" : qPrintable(resources));
         return {0, {}};
     }
 

@@ -16,6 +16,7 @@
 #endif
 
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");
+    // The menu entry and the icon an installation puts in the desktop's theme.
+    QGuiApplication::setDesktopFileName(POSTERLY_APP_ID);
+    QApplication::setWindowIcon(QIcon::fromTheme(POSTERLY_APP_ID));
     DeviceProfile device = DeviceProfile::desktopDefault();
     if (const auto name = DeviceProfile::requestedName(QApplication::arguments())) {
         const auto chosen = DeviceProfile::named(*name);
