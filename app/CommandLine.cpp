@@ -25,12 +25,14 @@ constexpr double kMaxExportScale = 4;
 
 const char* kUsage =
     "Usage: posterly [--drawing <id>]\n"
+    "       posterly <picture.ora|png|jpg>\n"
     "       posterly info <drawing-folder>\n"
     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf|out.ora> [--size WxH]\n"
     "       posterly import <picture.ora|png|jpg>\n"
     "\n"
     "Without a command, opens the gallery of designs; with --drawing, opens the\n"
-    "saved design <id> (a folder name under drawings/ in the documents folder) from it.\n"
+    "saved design <id> (a folder name under drawings/ in the documents folder) from it;\n"
+    "with a file, makes a new design from it (as import does) and opens that.\n"
     "\n"
     "Commands (no window, no display needed; info and export only read the folder):\n"
     "  info     prints the design as one JSON object on stdout:\n"
@@ -239,7 +241,7 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     const QCommandLineOption device("device", "The phone or tablet screen to show the editor as.", "name");
     const QCommandLineOption size("size", "The export's custom size.", "WxH");
     parser.addOptions({help, version, drawing, device, size});
-    parser.addPositionalArgument("command", "info, export or import");
+    parser.addPositionalArgument("command", "info, export or import, or a file to open");
     if (!parser.parse(args))
         return {usageError(parser.errorText()), {}};
     if (parser.isSet(help)) {
@@ -259,8 +261,19 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     if (positional.isEmpty())
         return {std::nullopt, parser.value(drawing)};
     const QString command = positional.first();
-    if (command != "info" && command != "export" && command != "import")
-        return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
+    if (command != "info" && command != "export" && command != "import") {
+        // A file handed over by the desktop (its menu entry, a file manager) or typed by the user.
+        const QFileInfo file(command);
+        if (!file.isFile())
+            return {usageError(QString("\"%1\" is neither a command nor a file").arg(command)), {}};
+        if (positional.size() > 1)
+            return {usageError("one file at a time opens"), {}};
+        if (parser.isSet(drawing) || parser.isSet(size))
+            return {usageError(QString("--%1 does not go with a file to open")
+                                   .arg(parser.isSet(drawing) ? "drawing" : "size")),
+                    {}};
+        return {std::nullopt, {}, file.absoluteFilePath()};
+    }
     if (parser.isSet(drawing))
         return {usageError("--drawing opens the window; it does not go with a command"), {}};
     if (parser.isSet(size) && command != "export")

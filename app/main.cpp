@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunchingWithOptions();
     if (!drawingID.isEmpty())
         window->openCanvas(drawingID);
+    // A file handed over by the desktop becomes a new design as "Import a File…" makes one,
+    // once the window is up to show the progress and any notice.
+    if (!command.openFile.isEmpty())
+        QTimer::singleShot(0, window.get(), [w = window.get(), file = command.openFile] {
+            w->gallery().importDesignFromFile(file);
+        });
 #ifdef POSTERLY_HAS_MULTIMEDIA
     // The first look for cameras loads the media libraries (most of a second):
     // done while the app starts, not when the import menu opens.
