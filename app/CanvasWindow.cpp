@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/Presenter.h"
 
 #include <QtCore/QPointer>
@@ -241,7 +242,7 @@ void CanvasWindow::openEffects(EffectsOpening entry) {
                 // simple mode's "Back" goes
                 controller_->viewWillAppear();
                 stateChanged();
-                canvas().setFocus();
+                FocusReturn::give(&canvas());
             });
         };
     }
@@ -251,7 +252,7 @@ void CanvasWindow::openEffects(EffectsOpening entry) {
 void CanvasWindow::openPremadePicker() {
     premade_.loadView();
     premade_.delegate = controller_.get();
-    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { canvas().setFocus(); });
+    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { FocusReturn::give(&canvas()); });
     // The picker is up: the canvas's loading indicator goes.
     controller_->hideBusyIndicator();
 }

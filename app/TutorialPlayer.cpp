@@ -10,6 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <algorithm>
 
 #ifdef POSTERLY_HAS_MULTIMEDIA
 #include <QtMultimedia/QMediaPlayer>
@@ -19,6 +20,8 @@
 
 namespace {
 constexpr int kBarHeight = 56, kMargin = 16;
+// Where "Play Again" stands, as a share of the film's height from its top.
+constexpr double kPlayAgainHeight = 0.76;
 
 QIcon glyph(bool pause) {
     QPixmap pix(40, 40);
@@ -271,7 +274,14 @@ void TutorialPlayer::paintEvent(QPaintEvent*) {
         p.setFont(f);
         const QString text = notice_.isEmpty() ? kPlayAgain : notice_;
         const int w = QFontMetrics(f).horizontalAdvance(text) + 48;
-        const QRectF card(width() / 2.0 - w / 2.0, height() / 2.0 - 26, w, 52);
+        // "Play Again" stands in the film's lower quarter, clear of the closing card's heading and
+        // line in the middle, and above the controls; a notice stays in the middle.
+        double middle = height() / 2.0;
+        if (notice_.isEmpty()) {
+            const QRectF film = filmRect();
+            middle = std::min(film.top() + film.height() * kPlayAgainHeight, height() - kBarHeight - 26.0 - 8);
+        }
+        const QRectF card(width() / 2.0 - w / 2.0, middle - 26, w, 52);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 22, 26, 215));
         p.drawRoundedRect(card, 26, 26);

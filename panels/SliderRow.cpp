@@ -5,6 +5,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
+#include <algorithm>
 
 SliderRow::SliderRow(const QString& caption, QWidget* parent) : QWidget(parent) {
     caption_ = new QLabel(caption, this);
@@ -24,8 +25,12 @@ SliderRow::SliderRow(const QString& caption, QWidget* parent) : QWidget(parent) 
 
 void SliderRow::resizeEvent(QResizeEvent*) {
     const int pad = 14;
-    caption_->setGeometry(pad, 6, width() / 2 - pad, 24);
-    value_->setGeometry(width() / 2, 6, width() / 2 - pad, 24);
+    // The caption as wide as its words, the value the rest: "150 pixel tool size" did not fit
+    // half a tablet popover's row.
+    const int captionWidth = std::min(caption_->sizeHint().width(), std::max(0, width() - 2 * pad));
+    caption_->setGeometry(pad, 6, captionWidth, 24);
+    const int valueLeft = pad + captionWidth + 8;
+    value_->setGeometry(valueLeft, 6, std::max(0, width() - pad - valueLeft), 24);
     slider_->setGeometry(pad - 4, height() - 34, width() - 2 * pad + 8, 30);
 }
 

@@ -2,9 +2,11 @@
 
 #include "panels/PanelStyle.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 
 TableRow::TableRow(QWidget* parent) : QWidget(parent), textColor_(PanelStyle::kText) {
     setFocusPolicy(Qt::StrongFocus);
@@ -102,8 +104,12 @@ void TableRow::paintEvent(QPaintEvent*) {
     }
     p.setFont(PanelStyle::bodyFont());
     if (!detail_.isEmpty()) {
+        // The detail keeps clear of the title: it is shortened where both do not fit side by side.
+        const QFontMetricsF metrics(p.font());
+        const double room = right - x - metrics.horizontalAdvance(text_) - 12;
+        const QString shown = metrics.elidedText(detail_, Qt::ElideRight, std::max(0.0, room));
         p.setPen(PanelStyle::kSecondaryText);
-        p.drawText(QRectF(x, 0, right - x, height()), Qt::AlignRight | Qt::AlignVCenter, detail_);
+        p.drawText(QRectF(x, 0, right - x, height()), Qt::AlignRight | Qt::AlignVCenter, shown);
     }
     p.setPen(isEnabled() ? textColor_ : PanelStyle::kSecondaryText);
     p.drawText(QRectF(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text_);

@@ -19,11 +19,15 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 namespace {
 // User-defaults keys the editor reads and writes.
 const QString kLayerEfx = QStringLiteral("LayerEfx");
 const QString kChangeSwitchValue = QStringLiteral("changeSwitchValue");
+// The least width of a bar button, and the least gap between the menu's cells where they close up.
+constexpr int kLeastTarget = 44;
+constexpr double kCellGap = 8;
 const QString kOpenSimpleScreen = QStringLiteral("openSimpleScreen");
 const QString kOpenTxtScreen = QStringLiteral("openTxtScreen");
 const QString kShowingKeyboard = QStringLiteral("ShowingKeyboard");
@@ -71,6 +75,7 @@ PXImageEditorViewController::PXImageEditorViewController(const Image& image, PXI
     imageView_->setImage(originalImage_);
 
     bar_ = new QWidget(this);
+    bar_->setObjectName("editorBar");
     title_ = new QLabel(bar_);
     title_->setAlignment(Qt::AlignCenter);
     title_->setStyleSheet("color: white; font-size: 20px;");
@@ -118,6 +123,30 @@ PXImageEditorViewController::~PXImageEditorViewController() {
         currentTool_->cleanup();
 }
 
+void PXImageEditorViewController::placeMenuItems() {
+    const EditorDevice device = EditorDevice::current();
+    const auto row = EditorLayout::menuRow(device);
+    double start = row.startX;
+    double step = row.step;
+    const auto n = double(items_.size());
+    // A tablet's wide spacing where the editor has the room; where it has not, the cells close up
+    // and then the margins narrow (never nearer than a cell and a gap) so that every tool shows
+    // instead of three and a half.
+    if (device.pad && n > 1) {
+        step = std::min(row.step, (width() - 2 * start - row.cellWidth) / (n - 1));
+        if (step < row.cellWidth + kCellGap) {
+            step = row.cellWidth + kCellGap;
+            start = std::clamp((width() - (n - 1) * step - row.cellWidth) / 2, 0.0, row.startX);
+        }
+    }
+    double x = start;
+    for (PXToolbarMenuItem* item : items_) {
+        item->move(int(x), 0);
+        x += step;
+    }
+    menuView_->setProperty("finalX", x);
+}
+
 void PXImageEditorViewController::buildMenu() {
     const EditorDevice device = EditorDevice::current();
     const auto row = EditorLayout::menuRow(device);
@@ -151,8 +180,9 @@ void PXImageEditorViewController::layoutViews() {
     const int barTop = int(EditorLayout::navigationBarTop(device));
     const int barHeight = int(EditorLayout::navigationBarHeight(device));
     bar_->setGeometry(0, barTop, width(), barHeight);
-    leftButton_->resize(leftButton_->sizeHint());
-    rightButton_->resize(rightButton_->sizeHint());
+    // The bar's buttons are at least the usual least target, 44 points, and as tall as the bar.
+    leftButton_->resize(std::max(leftButton_->sizeHint().width(), kLeastTarget), barHeight);
+    rightButton_->resize(std::max(rightButton_->sizeHint().width(), kLeastTarget), barHeight);
     leftButton_->move(8, (barHeight - leftButton_->height()) / 2);
     rightButton_->move(width() - rightButton_->width() - 8, (barHeight - rightButton_->height()) / 2);
     title_->setGeometry(leftButton_->geometry().right() + 8, 0,
@@ -163,6 +193,7 @@ void PXImageEditorViewController::layoutViews() {
         menuView_->setGeometry(menu);
     else
         menuView_->setGeometry(menu.translated(0, menu.height() + 20));
+    placeMenuItems();
     menuView_->setContentWidth(EditorLayout::contentWidth(menuView_->property("finalX").toDouble(), width()));
     menuView_->content()->resize(menuView_->content()->width(), menu.height());
 
@@ -170,7 +201,20 @@ void PXImageEditorViewController::layoutViews() {
     imageArea_->setGeometry(0, areaTop, width(), std::max(0, menu.top() - areaTop));
     showImage(imageView_->image().isNull() ? originalImage_ : imageView_->image());
     if (buttonSwitch_) {
-        buttonSwitch_->setGeometry(EditorLayout::switchFrame(device, width()).toRect());
+        QRectF frame = EditorLayout::switchFrame(device, width());
+        if (!device.pad) {
+            // On phones the switch takes the title's place: centred on the editor as wide as it is
+            // shown, inside the bar and clear of Cancel and Done (its fixed place covered "Cancel"
+            // on the narrowest phone and hung below the bar).
+            const double left = leftButton_->geometry().right() + 1 + 8;
+            const double right = rightButton_->x() - 8;
+            const double w = std::max(
+                0.0, std::min({frame.width(), right - left, barHeight * frame.width() / frame.height()}));
+            const double h = w * frame.height() / frame.width();
+            const double x = std::clamp(width() / 2.0 - w / 2, left, std::max(left, right - w));
+            frame = QRectF(x, barTop + (barHeight - h) / 2, w, h);
+        }
+        buttonSwitch_->setGeometry(frame.toRect());
         buttonSwitch_->raise();
     }
     if (busy_)

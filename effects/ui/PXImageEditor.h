@@ -85,6 +85,8 @@ protected:
 
 private:
     void buildMenu();
+    // Puts the menu's cells along the strip for the editor's width.
+    void placeMenuItems();
     void layoutViews();
     void setCurrentTool(std::unique_ptr<PXImageToolBase> tool);
     void refreshBar();

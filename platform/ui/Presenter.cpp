@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include "platform/ui/NavigationContainer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -17,21 +18,52 @@ constexpr double kArrow = 12;  // arrow depth in pixels
 constexpr double kRadius = 12; // card corners
 constexpr double kMargin = 8;  // distance kept from the screen's edges
 
-// Catches clicks outside a popover; the popover closes on the first one.
+// Catches clicks outside a popover; the popover closes on the first one. A press over the
+// click-through widget (the canvas) goes on to it after closing, with the moves and the release
+// that follow, so the stroke it starts is not lost: the backdrop holds the press until the release
+// and goes then.
 class Backdrop : public QWidget {
 public:
-    Backdrop(QWidget* parent, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {
+    Backdrop(QWidget* parent, QWidget* clickThrough, std::function<void()> tapped)
+        : QWidget(parent), clickThrough_(clickThrough), tapped_(std::move(tapped)) {
         setObjectName("popoverBackdrop");
     }
+    // True while a press goes on to the widget below: the backdrop goes by itself afterwards.
+    bool forwarding() const { return !target_.isNull(); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        if (tapped_)
-            tapped_();
+        if (clickThrough_ && clickThrough_->isVisible() && clickThrough_->isEnabled() &&
+            clickThrough_->rect().contains(clickThrough_->mapFromGlobal(mapToGlobal(e->position().toPoint()))))
+            target_ = clickThrough_;
+        if (auto tapped = std::exchange(tapped_, nullptr))
+            tapped();
+        forward(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { forward(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        forward(e);
+        if (e->buttons() == Qt::NoButton && target_) {
+            target_ = nullptr;
+            hide();
+            deleteLater();
+        }
     }
 
 private:
+    void forward(QMouseEvent* e) {
+        if (!target_)
+            return;
+        const QPointF local = target_->mapFromGlobal(mapToGlobal(e->position()));
+        QMouseEvent copy(e->type(), local, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                         e->modifiers(), e->pointingDevice());
+        copy.setTimestamp(e->timestamp());
+        QCoreApplication::sendEvent(target_, &copy);
+    }
+
+    QPointer<QWidget> clickThrough_;
+    QPointer<QWidget> target_;
     std::function<void()> tapped_;
 };
 
@@ -156,7 +188,7 @@ void Presenter::present(QWidget* panel, const Options& options) {
             nav_->setDoneButton([this] { dismiss(); });
     }
     if (popover_) {
-        backdrop_ = new Backdrop(host_, [this] { dismiss(); });
+        backdrop_ = new Backdrop(host_, clickThrough_, [this] { dismiss(); });
         backdrop_->setGeometry(host_->rect());
         backdrop_->show();
         auto* card = new PopoverCard(host_);
@@ -184,8 +216,10 @@ void Presenter::dismiss() {
     frame->hide(); // the panels see their hide events now
     frame->deleteLater();
     if (backdrop_) {
-        backdrop_->hide();
-        backdrop_->deleteLater();
+        if (!static_cast<Backdrop*>(backdrop_.data())->forwarding()) {
+            backdrop_->hide();
+            backdrop_->deleteLater();
+        }
         backdrop_ = nullptr;
     }
     if (onDismissed)
@@ -247,8 +281,11 @@ void Presenter::layoutFrame() {
     // Below the anchor when it sits in the upper half, above it otherwise.
     const bool below = anchor.center().y() < screen.center().y();
     const double room = below ? bounds.bottom() - anchor.bottom() : anchor.top() - bounds.top();
-    const double w = std::min(preferred_.width() * pointScale_, bounds.width());
-    const double h = std::min(preferred_.height() * pointScale_ + kArrow, std::max(room, 120.0));
+    // A panel keeps its own size whatever the zoom of the device screen around it, as a desktop
+    // program's popovers do: its rows, type and colour wheel are laid out in pixels, so a card
+    // shrunk with a zoomed-out screen cut them off and one grown with it left them off-centre.
+    const double w = std::min(preferred_.width(), bounds.width());
+    const double h = std::min(preferred_.height() + kArrow, std::max(room, 120.0));
     double x = anchor.center().x() - w / 2;
     x = std::clamp(x, bounds.left(), std::max(bounds.left(), bounds.right() - w));
     const double y = below ? anchor.bottom() : anchor.top() - h;

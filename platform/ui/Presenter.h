@@ -25,7 +25,7 @@ public:
         Style style = Style::Automatic;
         QWidget* anchor = nullptr; // the control the popover points at (a descendant of the host)
         QRectF anchorRect;         // or a rectangle in host coordinates
-        QSizeF preferredSize = QSizeF(320, 480); // points, for popovers
+        QSizeF preferredSize = QSizeF(320, 480); // for popovers: the panel's own size, unzoomed
         bool navigationBar = true;               // inside a NavigationContainer (panels can push more panels)
     };
 
@@ -36,6 +36,9 @@ public:
     // The screen's edges that full-screen panels keep clear (points): the status bar above, the
     // home indicator below. The band stays in the panel's colours.
     void setSafeArea(QMarginsF points);
+    // A press on this widget outside a popover closes the popover and reaches the widget too (the
+    // canvas: the stroke that closes a popover still draws).
+    void setClickThrough(QWidget* widget) { clickThrough_ = widget; }
     QRectF screenRect() const { return screenRect_; }
     double pointScale() const { return pointScale_; }
 
@@ -74,6 +77,7 @@ private:
     QPointer<QWidget> root_;
     QPointer<NavigationContainer> nav_;
     QPointer<QWidget> anchor_;
+    QPointer<QWidget> clickThrough_;
     QRectF anchorRect_;
     QSizeF preferred_;
     bool popover_ = false;

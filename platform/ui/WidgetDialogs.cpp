@@ -9,6 +9,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include "platform/ui/FocusReturn.h"
+
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -119,7 +121,9 @@ private:
 };
 } // namespace
 
-WidgetDialogs::WidgetDialogs(QWidget* host) : host_(host) {}
+WidgetDialogs::WidgetDialogs(QWidget* host) : host_(host) {
+    FocusReturn::install();
+}
 
 WidgetDialogs::~WidgetDialogs() {
     delete hud_.data();

@@ -3,17 +3,22 @@
 #include "platform/UserDefaults.h"
 #include "tests/effects_ui/EditorHarness.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
 TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
     struct Case {
         bool pad;
         QSizeF screen;
-        int startX, width, step;
+        int startX, width;
+        double step;
     };
+    // A tablet's cells close up from their 195-point spacing where the editor is too narrow for
+    // all eight: on 768 points every tool shows, evenly spread between the strip's margins.
     for (const Case c : {Case{false, {375, 667}, 10, 70, 70}, Case{false, {414, 736}, 20, 73, 73},
                          Case{false, {375, 812}, 14, 70, 70}, Case{false, {320, 568}, 0, 70, 70},
-                         Case{true, {768, 1024}, 70, 70, 195}}) {
+                         Case{true, {768, 1024}, 70, 70, (768 - 2 * 70 - 70) / 7.0},
+                         Case{true, {2000, 1024}, 70, 70, 195}}) {
         useDevice(c.pad, c.screen);
         open();
         const auto cells = editor_->menuItems();
@@ -21,12 +26,30 @@ TEST_F(EditorTest, MenuCellsFollowTheDeviceTable) {
         const QStringList titles = {"ToneCurve", "Blur & Focus", "Filter", "Effect",
                                     "Size",      "Adjustment",   "Icons",  "Text"};
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(cells[size_t(i)]->geometry(), QRect(c.startX + i * c.step, 0, c.width, 80))
+            EXPECT_EQ(cells[size_t(i)]->geometry(), QRect(int(c.startX + i * c.step), 0, c.width, 80))
                 << c.screen.height() << " " << i;
             EXPECT_EQ(cells[size_t(i)]->toolInfo()->title, titles[i]);
         }
         EXPECT_EQ(editor_->menuFrame().height(), 80);
-        EXPECT_EQ(editor_->buttonSwitch()->geometry().width(), 205);
+        const QRect sw = editor_->buttonSwitch()->geometry();
+        if (c.pad) {
+            EXPECT_EQ(sw.width(), 205);
+        } else {
+            // On phones the switch stands in the bar, clear of Cancel and Done, and centred where
+            // that leaves it clear.
+            auto* bar = editor_->findChild<QWidget*>("editorBar");
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->geometry().contains(sw)) << c.screen.width();
+            if (c.screen.width() >= 375) {
+                EXPECT_NEAR(sw.center().x(), c.screen.width() / 2, 2);
+            }
+            for (auto* b : bar->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (b->isVisible()) {
+                    EXPECT_FALSE(b->geometry().intersects(sw.translated(0, -bar->y()))) << b->text().toStdString();
+                    EXPECT_GE(b->width(), 44) << b->text().toStdString();
+                }
+            }
+        }
     }
 }
 
