@@ -8,7 +8,10 @@ JOBS ?= $(shell nproc)
 # there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: deps build build-asan run test test-fast test-asan bench clean format
+# Where `make install` puts the program (bin/, share/posterly/, the menu entry and icons).
+PREFIX ?= /usr/local
+
+.PHONY: deps build build-asan run test test-fast test-asan bench clean format install package
 
 deps:
 	@./scripts/install-deps.sh
@@ -34,6 +37,13 @@ test: test-fast test-asan
 
 bench: build
 	@status=0; for b in build/bench/bench_*; do if [ -f $$b ] && [ -x $$b ]; then $$b --benchmark_min_time=0.2 $(BENCH_ARGS) || status=1; fi; done; exit $$status
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# build/posterly_<version>_<arch>.deb
+package: build
+	cd build && cpack
 
 clean:
 	rm -rf build build-asan

@@ -6,6 +6,7 @@
 #include "document/DrawingFolder.h"
 #include "document/OpenRaster.h"
 #include "maps/PlaceJson.h"
+#include "platform/Resources.h"
 #include "platform/Screen.h"
 
 #include <QtCore/QCommandLineParser>
@@ -26,13 +27,15 @@ constexpr double kMaxExportScale = 4;
 constexpr std::size_t kMostPlaces = 20;
 const char* kUsage =
     "Usage: posterly [--drawing <id>]\n"
+    "       posterly <picture.ora|png|jpg>\n"
     "       posterly info <drawing-folder>\n"
     "       posterly export <drawing-folder> <out.png|out.jpg|out.pdf|out.ora> [--size WxH]\n"
     "       posterly import <picture.ora|png|jpg>\n"
     "       posterly place <query>\n"
     "\n"
     "Without a command, opens the gallery of designs; with --drawing, opens the\n"
-    "saved design <id> (a folder name under drawings/ in the documents folder) from it.\n"
+    "saved design <id> (a folder name under drawings/ in the documents folder) from it;\n"
+    "with a file, makes a new design from it (as import does) and opens that.\n"
     "\n"
     "Commands (no window, no display needed; info and export only read the folder):\n"
     "  info     prints the design as one JSON object on stdout:\n"
@@ -63,7 +66,8 @@ const char* kUsage =
     "                  (a PDF page gets that size in points); a zero, negative\n"
     "                  or huge side is ignored with a warning\n"
     "  -h, --help      prints this help\n"
-    "  -v, --version   prints the version\n"
+    "  -v, --version   prints the version and where the program's pictures and\n"
+    "                  sounds are read from\n"
     "\n"
     "Exit codes: 0 done, 1 the design could not be read or written, 2 wrong usage.\n";
 
@@ -245,7 +249,7 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     const QCommandLineOption device("device", "The phone or tablet screen to show the editor as.", "name");
     const QCommandLineOption size("size", "The export's custom size.", "WxH");
     parser.addOptions({help, version, drawing, device, size});
-    parser.addPositionalArgument("command", "info, export, import or place");
+    parser.addPositionalArgument("command", "info, export, import or place, or a file to open");
     if (!parser.parse(args))
         return {usageError(parser.errorText()), {}};
     if (parser.isSet(help)) {
@@ -254,6 +258,10 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     }
     if (parser.isSet(version)) {
         std::fprintf(stdout, "posterly %s\n", POSTERLY_VERSION);
+        // Where the pictures and sounds are read from, so an installation can be checked.
+        const QCoreApplication app(argc, argv);
+        const QString resources = QFileInfo(Resources::directory()).canonicalFilePath();
+        std::fprintf(stdout, "resources: %s\n", resources.isEmpty() ? "not found" : qPrintable(resources));
         return {0, {}};
     }
 
@@ -270,8 +278,19 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
         std::fputc('\n', stdout);
         return {0, {}};
     }
-    if (command != "info" && command != "export" && command != "import")
-        return {usageError(QString("unknown command \"%1\"").arg(command)), {}};
+    if (command != "info" && command != "export" && command != "import") {
+        // A file handed over by the desktop (its menu entry, a file manager) or typed by the user.
+        const QFileInfo file(command);
+        if (!file.isFile())
+            return {usageError(QString("\"%1\" is neither a command nor a file").arg(command)), {}};
+        if (positional.size() > 1)
+            return {usageError("one file at a time opens"), {}};
+        if (parser.isSet(drawing) || parser.isSet(size))
+            return {usageError(QString("--%1 does not go with a file to open")
+                                   .arg(parser.isSet(drawing) ? "drawing" : "size")),
+                    {}};
+        return {std::nullopt, {}, file.absoluteFilePath()};
+    }
     if (parser.isSet(drawing))
         return {usageError("--drawing opens the window; it does not go with a command"), {}};
     if (parser.isSet(size) && command != "export")

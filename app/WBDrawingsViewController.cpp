@@ -22,6 +22,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -91,6 +94,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
     : QWidget(parent), screen_(screenSize), screenSet_(screenSet), pad_(Screen::isPad()) {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gallery");
+    setAcceptDrops(true);
     imageCache_.setMaxCost(kCacheKilobytes);
     placeholder_ = resourceImage("Blueprint.png");
     backdrop_ = resourceImage(pad_ ? "galleryBackdrop-iPad.jpg" : "galleryBackdrop.jpg");
@@ -589,6 +593,36 @@ void WBDrawingsViewController::infoButtonMethod() {
         if (!alive.expired() && !tutorial_)
             tutorial_ = new TutorialPlayer(window(), QUrl::fromLocalFile(path), g_videoEnabled);
     });
+}
+
+namespace {
+// The first local file of a drop; the import says what it cannot read.
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+void WBDrawingsViewController::dragEnterEvent(QDragEnterEvent* e) {
+    if (!guideShown() && !droppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void WBDrawingsViewController::dragMoveEvent(QDragMoveEvent* e) {
+    if (!guideShown() && !droppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void WBDrawingsViewController::dropEvent(QDropEvent* e) {
+    const QString file = droppedFile(e->mimeData());
+    if (guideShown() || file.isEmpty())
+        return;
+    e->acceptProposedAction();
+    importDesignFromFile(file);
 }
 
 void WBDrawingsViewController::mousePressEvent(QMouseEvent* e) {

@@ -16,6 +16,7 @@
 #endif
 
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("posterly");
     QApplication::setOrganizationName("posterly");
+    // The menu entry and the icon an installation puts in the desktop's theme.
+    QGuiApplication::setDesktopFileName(POSTERLY_APP_ID);
+    QApplication::setWindowIcon(QIcon::fromTheme(POSTERLY_APP_ID));
     DeviceProfile device = DeviceProfile::desktopDefault();
     if (const auto name = DeviceProfile::requestedName(QApplication::arguments())) {
         const auto chosen = DeviceProfile::named(*name);
@@ -72,6 +76,12 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunchingWithOptions();
     if (!drawingID.isEmpty())
         window->openCanvas(drawingID);
+    // A file handed over by the desktop becomes a new design as "Import a File…" makes one,
+    // once the window is up to show the progress and any notice.
+    if (!command.openFile.isEmpty())
+        QTimer::singleShot(0, window.get(), [w = window.get(), file = command.openFile] {
+            w->gallery().importDesignFromFile(file);
+        });
 #ifdef POSTERLY_HAS_MULTIMEDIA
     // The first look for cameras loads the media libraries (most of a second):
     // done while the app starts, not when the import menu opens.

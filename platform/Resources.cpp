@@ -1,12 +1,27 @@
 #include "platform/Resources.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 
 namespace {
 QString g_dir;
+
+// Unless POSTERLY_RESOURCES names the folder: the build folder keeps them in
+// "resources" beside the binary; an installed program finds them in the data
+// folder of its own prefix, "<prefix>/share/posterly" from "<prefix>/bin".
+// Empty when neither is there.
+QString directoryBeside(const QString& binaryDir) {
+    const QString inBuild = binaryDir + "/resources";
+    if (QFileInfo(inBuild).isDir())
+        return QDir::cleanPath(inBuild);
+    const QString installed = binaryDir + "/../share/posterly";
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return {};
 }
+} // namespace
 
 QString Resources::directory() {
     if (g_dir.isEmpty()) {
@@ -14,7 +29,7 @@ QString Resources::directory() {
         if (!env.isEmpty())
             g_dir = QString::fromLocal8Bit(env);
         else if (QCoreApplication::instance())
-            g_dir = QCoreApplication::applicationDirPath() + "/resources";
+            g_dir = directoryBeside(QCoreApplication::applicationDirPath());
     }
     return g_dir;
 }
@@ -27,7 +42,10 @@ QString Resources::pathFor(const QString& name) {
     if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains("..") ||
         name.startsWith('.'))
         return {};
-    const QString path = directory() + "/" + name;
+    const QString dir = directory();
+    if (dir.isEmpty())
+        return {};
+    const QString path = dir + "/" + name;
     return QFileInfo(path).isFile() ? path : QString();
 }
 

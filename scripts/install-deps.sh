@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps fonts-dejavu-core fonts-liberation2
   poppler-utils
+  desktop-file-utils appstream dpkg-dev file
   libgeonames-dev libnetcdf-dev gmt-dcw gmt-gshhg-low
   qt6-multimedia-dev ffmpeg
   python3 python3-pyatspi at-spi2-core dbus dbus-bin xdotool

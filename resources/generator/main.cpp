@@ -1,3 +1,4 @@
+#include "resources/generator/AppIcon.h"
 #include "resources/generator/BrushPatterns.h"
 #include "resources/generator/EditorIcons.h"
 #include "resources/generator/EditorToolArt.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
         return TutorialFilm::writeFrames(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))
                    ? 0
                    : 1;
+    // posterly_resgen --app-icons <folder> <id>: the desktop's icon theme files.
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == "--app-icons")
+        return AppIcon::generate(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "posterly_resgen: cannot create %s\n", argv[1]);

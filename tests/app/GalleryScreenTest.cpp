@@ -15,7 +15,9 @@
 #include "tests/support/TestEnv.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QMimeData>
 #include <QtCore/QUrlQuery>
+#include <QtGui/QDropEvent>
 #include <QtGui/QImageWriter>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -373,5 +375,61 @@ TEST(GalleryScreen, ImportAFileMakesANewDesignAndOpensIt) {
     for (const auto& l : design.design.layers)
         names << l->layerName;
     EXPECT_EQ(names, QStringList({"Top", "Glass & water", "Leaf", "Hidden sun", "Edge", "Paper"}));
+    EXPECT_EQ(design.design.title, "layered");
+}
+
+// A file dragged from a file manager onto the gallery is imported as "Import a File…" does:
+// a readable one opens as a new design, a damaged one is said and adds nothing, and what
+// is not a local file is not taken.
+TEST(GalleryScreen, DroppedFileBecomesANewDesign) {
+    TestEnv env;
+    const Scripted s = install();
+    auto g = gallery();
+    QStringList opened;
+    g->openCanvas = [&](const QString& id) { opened << id; };
+    const QString fixtures = QString(POSTERLY_TEST_FIXTURES) + "/openraster/";
+    // Sent to what lies under the pointer (the carousel): the application hands a drag on up
+    // to the first widget that takes drops, which must be the gallery.
+    const auto drop = [&](const QMimeData& mime) {
+        QWidget* target = g->childAt(g->rect().center());
+        if (!target)
+            target = g.get();
+        const QPoint at = target->mapFrom(g.get(), g->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        settle();
+        return dropped.isAccepted();
+    };
+
+    QMimeData text;
+    text.setText("hello");
+    EXPECT_FALSE(drop(text));
+    QMimeData web;
+    web.setUrls({QUrl("https://example.invalid/poster.png")});
+    EXPECT_FALSE(drop(web));
+
+    QMimeData bad;
+    bad.setUrls({QUrl::fromLocalFile(fixtures + "bad_no_stack.ora")});
+    EXPECT_TRUE(drop(bad));
+    ASSERT_FALSE(s.dialogs->shown().empty());
+    EXPECT_EQ(s.dialogs->shown().back().title, "Cannot Import");
+    s.dialogs->answerAlert("OK");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(g->model().drawings().isEmpty());
+
+    QMimeData ora;
+    ora.setUrls({QUrl("https://example.invalid/other.ora"), QUrl::fromLocalFile(fixtures + "layered.ora")});
+    s.dialogs->queueAlertAnswer("OK");
+    EXPECT_TRUE(drop(ora));
+    EXPECT_FALSE(s.dialogs->hudVisible());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(g->model().drawings().size(), 1);
+    const auto design = DrawingFolder::read(DrawingFolder::directoryFor(opened[0]));
+    ASSERT_TRUE(design.ok);
+    EXPECT_EQ(design.design.layers.size(), 6u);
     EXPECT_EQ(design.design.title, "layered");
 }

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/shell/FeedbackMail.h"
 #include "app/shell/WBAppDelegate.h"
 #include "layers_io/DesktopServices.h"
@@ -5,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/TestEnv.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -187,4 +189,40 @@ TEST(FeedbackMail, SubjectAndBodyCannotChangeTheAddress) {
     // A recipient that would carry its own query or a second address is refused.
     EXPECT_TRUE(FeedbackMail::mailtoUrl("a@b.c?cc=d@e.f", "s", "b").isEmpty());
     EXPECT_TRUE(FeedbackMail::mailtoUrl("a@b.c,d@e.f", "s", "b").isEmpty());
+}
+
+// A file handed over by the desktop (the menu entry's "%f", a file manager) opens as a new
+// design; anything else that is no command is a mistake, and a file goes with no other option.
+TEST(StartUp, AFileOnTheCommandLineOpensAsANewDesign) {
+    const QString fixtures = QString(POSTERLY_TEST_FIXTURES) + "/openraster";
+    const QString ora = fixtures + "/layered.ora";
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixtures));
+    struct Case {
+        QStringList args;
+        std::optional<int> exitCode;
+        QString openFile;
+    } cases[] = {
+        {{ora}, std::nullopt, ora},
+        {{"layered.ora"}, std::nullopt, ora}, // the desktop may hand a path relative to its folder
+        {{"missing.png"}, 2, {}},
+        {{"frobnicate"}, 2, {}},
+        {{ora, ora}, 2, {}},
+        {{"--drawing", "abc", ora}, 2, {}},
+        {{ora, "--size", "10x10"}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        std::vector<QByteArray> bytes{"posterly"};
+        for (const QString& a : c.args)
+            bytes.push_back(a.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        const CommandLine::Parsed parsed = CommandLine::run(int(argv.size()), argv.data());
+        EXPECT_EQ(parsed.exitCode, c.exitCode);
+        EXPECT_EQ(parsed.openFile, c.openFile);
+        EXPECT_TRUE(parsed.drawingID.isEmpty());
+    }
+    QDir::setCurrent(previous);
 }
