@@ -16,8 +16,8 @@ namespace CommandLine {
 
 struct Parsed {
     std::optional<int> exitCode; // set: the command ran (or the line was wrong); exit with it
-    QString drawingID;           // otherwise: open the window on this design (empty: a new one)
-    QString openFile;            // or make a new design from this file (absolute path) and open it
+    QString drawingID{};         // otherwise: open the window on this design (empty: a new one)
+    QString openFile{};          // or make a new design from this file (absolute path) and open it
 };
 
 // Help and version print to stdout and answer 0; a wrong option, command or
