@@ -13,7 +13,6 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CanvasWidget.h"
-#include "platform/ui/FocusReturn.h"
 #include "platform/ui/Presenter.h"
 
 #include <QtCore/QPointer>
@@ -242,7 +241,7 @@ void CanvasWindow::openEffects(EffectsOpening entry) {
                 // simple mode's "Back" goes
                 controller_->viewWillAppear();
                 stateChanged();
-                FocusReturn::give(&canvas());
+                canvas().setFocus();
             });
         };
     }
@@ -252,7 +251,7 @@ void CanvasWindow::openEffects(EffectsOpening entry) {
 void CanvasWindow::openPremadePicker() {
     premade_.loadView();
     premade_.delegate = controller_.get();
-    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { FocusReturn::give(&canvas()); });
+    PremadePickerDialog::open(premade_, Screen::isPad(), screenSize_, this, [this] { canvas().setFocus(); });
     // The picker is up: the canvas's loading indicator goes.
     controller_->hideBusyIndicator();
 }

@@ -8,7 +8,6 @@
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/ui/CanvasWidget.h"
-#include "platform/ui/FocusReturn.h"
 #include "platform/ui/Presenter.h"
 
 #include <QtCore/QTimer>
@@ -98,11 +97,10 @@ EditorScreen::EditorScreen(QWidget* parent) : QWidget(parent) {
     canvas_->setObjectName("canvasWidget");
     canvas_->setAccessibleName("Canvas");
     presenter_ = new Presenter(this);
-    presenter_->setClickThrough(canvas_);
     presenter_->onDismissed = [this] {
         if (controller_)
             controller_->viewWillAppear();
-        FocusReturn::give(canvas_);
+        canvas_->setFocus();
         refresh();
     };
     shield_ = new EditorShield(canvas_, this);

@@ -17,7 +17,6 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/FocusReturn.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -107,7 +106,7 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
     carousel_->setDelegate(this);
     carousel_->setAccessibleName("Designs");
     guide_ = new GalleryGuide(this);
-    guide_->onClosed = [this] { FocusReturn::give(carousel_); };
+    guide_->onClosed = [this] { carousel_->setFocus(); };
 
     auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
         auto* b = new QToolButton(this);
@@ -299,7 +298,7 @@ void WBDrawingsViewController::viewDidAppear() {
         backgroundVideo_ = std::make_unique<WBBackgroundVideo>(this, kVideoName);
         backgroundVideo_->setUpBackground();
     }
-    FocusReturn::give(carousel_);
+    carousel_->setFocus();
 }
 
 void WBDrawingsViewController::didReceiveMemoryWarning() {

@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/ui/ChoiceStack.h"
-#include "platform/ui/FocusReturn.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QUrl>
@@ -96,7 +95,6 @@ StyledAlert::StyledAlert(QWidget* window, const Dialogs::AlertStyle& style, cons
     icon->setPixmap(roundIcon(style));
     icon->setFixedSize(kIconSide, kIconSide);
     window->installEventFilter(this);
-    FocusReturn::keep(this);
     place();
     show();
     raise();

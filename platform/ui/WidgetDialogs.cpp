@@ -9,8 +9,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
-#include "platform/ui/FocusReturn.h"
-
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -121,9 +119,7 @@ private:
 };
 } // namespace
 
-WidgetDialogs::WidgetDialogs(QWidget* host) : host_(host) {
-    FocusReturn::install();
-}
+WidgetDialogs::WidgetDialogs(QWidget* host) : host_(host) {}
 
 WidgetDialogs::~WidgetDialogs() {
     delete hud_.data();
