@@ -48,6 +48,12 @@ void MapView::describe() {
 
 MapView::~MapView() {
     *alive_ = false; // tiles still being drawn are dropped when they arrive
+    // A fly-in still running stops as its parent deletes it, and would report that stop to a
+    // view already half destroyed.
+    if (animation_) {
+        animation_->disconnect(this);
+        delete animation_;
+    }
 }
 
 void MapView::setRenderer(std::shared_ptr<const MapRenderer> renderer) {
