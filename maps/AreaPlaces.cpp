@@ -44,6 +44,19 @@ double ringArea(const std::vector<std::pair<double, double>>& ring) {
     }
     return std::abs(twice) / 2 * kKmPerDegree * kKmPerDegree;
 }
+
+struct Gap {
+    double width, west, east;
+};
+
+// The widest step between sorted longitudes, the step round past 360 included; the first of equals.
+Gap widestGap(const std::vector<double>& sorted) {
+    Gap gap{sorted.front() + 360 - sorted.back(), sorted.front(), sorted.back()};
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] - sorted[i - 1] > gap.width)
+            gap = {sorted[i] - sorted[i - 1], sorted[i], sorted[i - 1]};
+    return gap;
+}
 } // namespace
 
 GeoBox AreaPlaces::extentOf(const std::vector<std::vector<std::pair<double, double>>>& rings, double* area) {
@@ -89,18 +102,28 @@ GeoBox AreaPlaces::extentOf(const std::vector<std::vector<std::pair<double, doub
     }
     if (lons.empty())
         return {};
-    // the box's longitudes leave out the widest gap between the points
-    std::sort(lons.begin(), lons.end());
-    double gap = lons.front() + 360 - lons.back(), west = lons.front(), east = lons.back();
-    for (std::size_t i = 1; i < lons.size(); ++i)
-        if (lons[i] - lons[i - 1] > gap) {
-            gap = lons[i] - lons[i - 1];
-            west = lons[i];
-            east = lons[i - 1];
-        }
+    // The box's longitudes leave out the widest gap between the points. Outlines carry up to a
+    // million points, so rather than sorting them all, each bin of a tenth of a degree gives its
+    // lowest and highest: a gap wider than a bin can only lie between two such ends.
+    constexpr int kBins = 3600;
+    std::vector<double> low(kBins, 361), high(kBins, -1);
+    for (const double l : lons) {
+        const auto b = size_t(std::min(kBins - 1, int(l * (kBins / 360.0))));
+        low[b] = std::min(low[b], l);
+        high[b] = std::max(high[b], l);
+    }
+    std::vector<double> ends;
+    for (std::size_t b = 0; b < kBins; ++b)
+        if (high[b] >= 0)
+            ends.insert(ends.end(), {low[b], high[b]});
+    Gap gap = widestGap(ends);
+    if (gap.width < 360.0 / kBins) { // points nearly all round the world
+        std::sort(lons.begin(), lons.end());
+        gap = widestGap(lons);
+    }
     auto signedLon = [](double l) { return l > 180 ? l - 360 : l; };
-    box.west = signedLon(west);
-    box.east = signedLon(east);
+    box.west = signedLon(gap.west);
+    box.east = signedLon(gap.east);
     return box;
 }
 

@@ -21,7 +21,8 @@ struct Result {
     QByteArray out, err;
 };
 
-// Runs it without a display, with the given extra environment.
+// Runs it without a display, with the given extra environment. The time limit is generous: the
+// sanitizer build on a busy machine reads the installed map data ten times slower than usual.
 inline Result run(const QStringList& args, const QStringList& extraEnvironment = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,7 +33,7 @@ inline Result run(const QStringList& args, const QStringList& extraEnvironment =
     p.setProcessEnvironment(env);
     p.start(binary(), args);
     Result r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
         return r;
