@@ -40,11 +40,13 @@ AppWindow::AppWindow(QSizeF screenSize, WBAppDelegate::ScreenSet screenSet, QWid
                          (avail.height() * 0.88 - 30) / screenSize.height()});
         zoom = std::max(zoom, 0.4);
     }
-    // Ctrl+Q from the gallery and the editor alike; closing asks first when the open design changed.
-    auto* quit = new QAction(kQuit, this);
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-    addAction(quit);
+    // Ctrl+Q on the gallery; the editor has its own Quit (in its More list), so this one stands
+    // aside while a design is open.
+    quit_ = new QAction(kQuit, this);
+    quit_->setObjectName("quit");
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit_, &QAction::triggered, this, &QWidget::close);
+    addAction(quit_);
     resize(int(screenSize.width() * zoom), int(screenSize.height() * zoom) + 24);
     setMinimumSize(240, 240);
     updateTitle();
@@ -60,6 +62,7 @@ AppWindow::~AppWindow() {
 }
 
 void AppWindow::updateTitle() {
+    quit_->setEnabled(!canvas_);
     setWindowTitle(canvas_ ? canvas_->titleForWindow() : kAppName);
 }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
+class QAction;
 class QStackedWidget;
 class WBDrawingsViewController;
 
@@ -37,6 +38,7 @@ private:
     QStackedWidget* stack_ = nullptr;
     WBDrawingsViewController* gallery_ = nullptr;
     QPointer<CanvasWindow> canvas_;
+    QAction* quit_ = nullptr;
     bool quitting_ = false;
     bool askingToClose_ = false;
     bool openWaiting_ = false; // a canvas opens once the backup recovery has finished

@@ -54,7 +54,7 @@ constexpr double kLargestZoom = 2.0;
 const std::vector<std::pair<const char*, std::vector<const char*>>> kMenus = {
     {"&File",
      {"newDesign", "saveButton", "cancelButton", "trashButton", "-", "importButton", "designButton",
-      "shareButton", "share", "paste"}},
+      "shareButton", "share", "paste", "-", "quit"}},
     {"&Edit", {"undoButton", "redoButton", "-", "titleButton", "clearLayer", "resizeButton", "escape"}},
     {"&Tools",
      {"drawingToolButton",

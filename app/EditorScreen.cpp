@@ -165,7 +165,7 @@ void EditorScreen::buildCommands() {
     addCommand("importButton", "Import…", "Ctrl+I", "icon-import.png", [c] { c()->importTapped(); });
     addCommand("designButton", "Premade Designs…", "Ctrl+Shift+D", "icon-designs.png",
                [c] { c()->openPremadeDesignPicker(); });
-    addCommand("shareButton", "Export…", "Ctrl+E", "icon-export.png", [c] { c()->openExportMenu(); });
+    addCommand("shareButton", "Export…", "Ctrl+Shift+E", "icon-export.png", [c] { c()->openExportMenu(); });
     addCommand("share", "Share…", "Ctrl+Alt+E", "", [c] { c()->shareTapped(); });
     addCommand("paste", "Paste Picture", "Ctrl+V", "", [this, c] {
         if (!c()->isResizeModeOn() && onPaste)
@@ -194,7 +194,7 @@ void EditorScreen::buildCommands() {
     addCommand("textToolSettingsButton", "Font…", "Shift+F", "icon-font.png", [c] { c()->openFontPanel(); });
     addCommand("iconsButton", "Stickers…", "Shift+S", "icon-stickers.png", [c] { c()->iconsAction(); });
     addCommand("TxtButton", "Caption…", "Shift+X", "icon-caption.png", [c] { c()->txtAction(); });
-    addCommand("efxButton", "Effects…", "Ctrl+Shift+E", "icon-effects.png", [c] { c()->efxButtonPushed(); });
+    addCommand("efxButton", "Effects…", "Ctrl+Shift+F", "icon-effects.png", [c] { c()->efxButtonPushed(); });
     addCommand("color1Button", "Colour…", "C", "", [c] { c()->openColorPanel(); });
     addCommand("SwapColorButton", "Swap Colours", "X", "icon-swap.png", [c] {
         WBToolSettings& s = *c()->toolSettings;
@@ -223,6 +223,8 @@ void EditorScreen::buildCommands() {
             c()->escapePressed();
     });
     addCommand("showGuide", "Show Toolbar Guide", "", "", [c] { c()->firstTimeInfo(); });
+    // The window's own close: it asks first when the design changed.
+    addCommand("quit", "Quit", "Ctrl+Q", "", [this] { window()->close(); });
     // The tools without a button of their own.
     const std::vector<std::pair<const char*, const char*>> tools = {
         {"Pen", "P"},
@@ -392,7 +394,8 @@ void EditorScreen::refresh() {
         return true;
     };
     for (QAction* a : commands_)
-        a->setEnabled(usable(a->objectName()) && (!presenting || a->objectName() == "escape"));
+        a->setEnabled(usable(a->objectName()) &&
+                      (!presenting || a->objectName() == "escape" || a->objectName() == "quit"));
     const QString tool = c.toolSettings ? c.toolSettings->drawingTool : QString();
     commands_.value("brushToolButton")->setChecked(tool == "Icons-Advanced Mode");
     commands_.value("eraserToolButton")->setChecked(tool == "Eraser");
@@ -476,6 +479,7 @@ void EditorScreen::showMoreMenu() {
           "TxtButton", "color2Button", "SwapColorButton", "TransparencyButton", "trashButton"})
         if (!buttons_.contains(name))
             more << commands_.value(name);
+    more << commands_.value("quit");
     Presenter::Options options;
     options.anchor = buttons_.value("moreButton");
     auto* panel = new CommandListPanel("More", more);

@@ -338,6 +338,11 @@ void WBDrawingViewController::saveDrawingTapped() {
 void WBDrawingViewController::cancelDrawingTapped() {
     if (refuseWhileFilling())
         return;
+    // Nothing to lose: the design closes without a question, as the window's close does.
+    if (!hasUnsavedChanges()) {
+        MainQueue::post(whileAlive([this] { cancelChanges(); }));
+        return;
+    }
     // The tablet sheet's extra "Cancel" and the cancel button do the same: nothing.
     Dialogs::shared().alert(kCancelQuestion, QString(), {kYes, kCancel},
                             answerWhileAlive(*this, [this](const QString& b) {

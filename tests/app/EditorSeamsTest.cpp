@@ -290,7 +290,7 @@ TEST(EditorSeams, CommandsLeaveMoveModeFirst) {
         {"save", Qt::Key_S, Qt::ControlModifier, false},
         {"save after a move", Qt::Key_S, Qt::ControlModifier, true},
         {"undo", Qt::Key_Z, Qt::ControlModifier, false},
-        {"export", Qt::Key_E, Qt::ControlModifier, false},
+        {"export", Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier, false},
         {"close", Qt::Key_W, Qt::ControlModifier, false},
     };
     for (const auto& k : cases) {

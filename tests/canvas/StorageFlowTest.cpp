@@ -259,12 +259,16 @@ TEST(StorageFlow, CancelAndDeleteFlows) {
         QString report;     // expected report, empty for none
         bool folderRemains; // the design's folder after the flow
         double teardownAfter;
+        bool drawn = true; // a stroke before the flow; without one no question is asked
     } cases[] = {
         {"cancel a new design", true, false, "Yes", "cancel", false, 5.0},
         {"cancel an existing design", false, false, "Yes", "cancel", true, 5.0},
         {"cancel, then change mind", false, false, "Cancel", "", true, 0},
         {"delete a design", false, true, "Delete Drawing", "delete", false, 4.0},
         {"delete, then change mind", false, true, "Cancel", "", true, 0},
+        // nothing drawn: the design closes without a question
+        {"close an untouched new design", true, false, "", "cancel", false, 5.0, false},
+        {"close an unchanged existing design", false, false, "", "cancel", true, 5.0, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -276,16 +280,24 @@ TEST(StorageFlow, CancelAndDeleteFlows) {
         auto c = openCanvas(k.newDesign ? QString() : kId);
         Reports reports;
         c->delegate = &reports;
-        stroke(*c, 300);
-        c->autoSaveCurrentDrawing();
+        if (k.drawn) {
+            stroke(*c, 300);
+            c->autoSaveCurrentDrawing();
+        }
         const QString f = c->photoDirectory();
         const QByteArray list = fileBytes(f + "/layers.txt");
 
-        dialogs.queueAlertAnswer(k.answer);
+        const size_t asked = dialogs.shown().size();
+        if (!k.answer.isEmpty())
+            dialogs.queueAlertAnswer(k.answer);
         k.del ? c->deleteDrawingTapped() : c->cancelDrawingTapped();
-        EXPECT_EQ(dialogs.shown().back().title,
-                  k.del ? "Delete the current drawing?"
-                        : "You are closing project. You will lose all changes. Are you sure?");
+        if (k.answer.isEmpty()) {
+            EXPECT_EQ(dialogs.shown().size(), asked);
+        } else {
+            EXPECT_EQ(dialogs.shown().back().title,
+                      k.del ? "Delete the current drawing?"
+                            : "You are closing project. You will lose all changes. Are you sure?");
+        }
         MainQueue::drain();
         EXPECT_EQ(reports.calls, k.report.isEmpty() ? QStringList() : QStringList(k.report));
         EXPECT_EQ(QFileInfo::exists(f), k.folderRemains);

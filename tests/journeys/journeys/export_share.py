@@ -36,7 +36,7 @@ def run(j):
     os.makedirs(out)
     for kind, entry in (("JPG", "JPG"), ("PNG", "PNG"), ("PDF", "PDF"), ("ORA", "OpenRaster (layers)")):
         j.step("export as %s" % kind)
-        app.key("ctrl+e")
+        app.key("ctrl+shift+e")
         app.press(entry)
         path = os.path.join(out, "poster." + kind.lower())
         save_through_dialog(app, path)

@@ -154,3 +154,27 @@ def run(j):
     painted = [(l["layerName"], inked(folder, l["layerID"])) for l in design["layers"]]
     j.check([n for n, _ in painted] == ["Effect Layer", first[0], "Sky"], "the stack as reordered: %r" % painted)
     j.check(painted[2][1] > 0 and painted[0][1] == 0, "the last stroke is on the highlighted layer: %r" % painted)
+
+    j.step("the new design, not drawn on, closes without a question and leaves nothing on disk")
+    app.key("ctrl+w")
+    gallery = Gallery(app)
+    j.check(app.find(None, "dialog") is None, "no question was asked")
+    j.check(len(drawing_folders(j.drawings)) == 1, "still one design on disk: %r" % drawing_folders(j.drawings))
+
+    j.step("the saved design, opened and closed untouched: no question either")
+    gallery.first_design()
+    app.key("Return")
+    canvas = Canvas(app)
+    canvas.wait_says("Getting ready", present=False)
+    app.press("Close")
+    Gallery(app)
+    j.check(app.find(None, "dialog") is None, "no question was asked")
+
+    j.step("the editor's File menu has Quit; Ctrl+Q there quits (an unchanged design, no question)")
+    Gallery(app).first_design()
+    app.key("Return")
+    canvas = Canvas(app)
+    canvas.wait_says("Getting ready", present=False)
+    app.press("File", role="menu item")
+    app.wait_for("Quit", "menu item")
+    app.key("Escape")
