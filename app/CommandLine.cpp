@@ -6,6 +6,7 @@
 #include "document/DrawingFolder.h"
 #include "document/OpenRaster.h"
 #include "maps/PlaceJson.h"
+#include "platform/DeviceProfile.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 
@@ -16,7 +17,9 @@
 #include <QtCore/QJsonObject>
 #include <QtGui/QGuiApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 // The layout of the desktop window, whose visible drawing area an export shows.
@@ -139,6 +142,38 @@ void setUpHeadlessCanvasScreen() {
     Screen::setIdiom(Screen::Idiom::Pad);
 }
 
+// The screen a design was drawn on, told by its layers' size (each screen's canvas holds
+// layers of its own shape): an export crops what that screen's canvas shows, as the editor's
+// own export does there. The screen's own pixel scale wins a tie between two of one shape.
+DeviceProfile screenOfLayers(const std::vector<QSize>& pixelSizes) {
+    QSize layer;
+    for (const QSize& s : pixelSizes)
+        if (s.width() > layer.width())
+            layer = s;
+    DeviceProfile best = DeviceProfile::desktopDefault();
+    if (layer.isEmpty())
+        return best;
+    std::vector<DeviceProfile> candidates{best};
+    candidates.insert(candidates.end(), DeviceProfile::all().begin(), DeviceProfile::all().end());
+    double bestMiss = std::numeric_limits<double>::max();
+    for (const DeviceProfile& p : candidates) {
+        p.makeCurrent();
+        const WBDrawingViewController canvas(p.size);
+        const QSizeF container = canvas.layerContainerView->bounds().size();
+        if (container.isEmpty())
+            continue;
+        const double scale = layer.width() / container.width();
+        double miss = std::abs(container.height() * scale - layer.height());
+        if (std::abs(scale - p.scale) > 0.01)
+            miss += 0.5;
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = p;
+        }
+    }
+    return best;
+}
+
 // Every layer as it is, so no canvas (and no export size) is involved.
 int exportOpenRaster(const QString& folder, const QString& outPath) {
     auto r = readDesign(folder);
@@ -197,8 +232,8 @@ int exportDesign(const QString& folder, const QString& outPath, const ExportImag
     for (const QString& w : r->warnings)
         printErr("warning: " + w);
 
-    setUpHeadlessCanvasScreen();
-    WBDrawingViewController canvas(kScreen);
+    screenOfLayers(r->pixelSizes).makeCurrent();
+    WBDrawingViewController canvas(Screen::size());
     canvas.setSizeSaveView();
     const double containerWidth = canvas.layerContainerView->bounds().width();
     double scale = 1;

@@ -144,8 +144,10 @@ PdfSource pdfSource(const WBDrawingViewController& canvas, const ExportImage::Cu
         if (auto view = (*it)->imageView.lock(); view && (*it)->visible)
             source.shown.push_back({view->image(), (*it)->displayAlpha()});
     source.containerSize = canvas.layerContainerView->bounds().size();
-    using namespace VisibleDrawingRect;
-    source.visible = QRectF(saveViewOriginX, saveViewOriginY, saveViewWidth, saveViewHeight);
+    // The page is the exported picture's own rectangle, in points: no band around it.
+    const QRect crop = source.geometry.cropPixels;
+    const double scale = source.geometry.scale > 0 ? source.geometry.scale : 1.0;
+    source.visible = QRectF(crop.x() / scale, crop.y() / scale, crop.width() / scale, crop.height() / scale);
     return source;
 }
 

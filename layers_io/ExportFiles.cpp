@@ -101,13 +101,11 @@ PdfPage pageForLayers(const std::vector<PdfLayer>& layers, QSizeF containerSize,
 }
 
 PdfPage pageForImage(const Image& image, QSizeF pageSize) {
-    PdfPage page{pageSize, {}};
     if (image.isNull() || image.pixelSize().isEmpty())
-        return page;
-    QSizeF s = QSizeF(image.pixelSize()).scaled(pageSize, Qt::KeepAspectRatio);
-    const QPointF origin((pageSize.width() - s.width()) / 2, (pageSize.height() - s.height()) / 2);
-    page.images.push_back({image, QRectF(origin, s), 1});
-    return page;
+        return {pageSize, {}};
+    // The picture fitted inside the asked size, aspect kept, and the page cut to it: no white band.
+    const QSizeF s = QSizeF(image.pixelSize()).scaled(pageSize, Qt::KeepAspectRatio);
+    return {s, {{image, QRectF(QPointF(0, 0), s), 1}}};
 }
 
 QByteArray pdfData(const PdfPage& page, const QString& title) {

@@ -38,7 +38,7 @@ struct PdfLayer {
     double alpha = 1;
 };
 PdfPage pageForLayers(const std::vector<PdfLayer>& bottomFirst, QSizeF containerSize, QRectF visible);
-// A custom-size page: the export image fitted (aspect kept) and centred.
+// A custom-size page: the export image fitted inside the size (aspect kept), the page cut to it.
 PdfPage pageForImage(const Image& image, QSizeF pageSize);
 
 // The page as PDF bytes (vector page, pictures as images); empty on failure.

@@ -1,4 +1,6 @@
 #include "document/LayerListArchive.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Screen.h"
 #include "tests/canvas/PosterlyBinary.h"
 #include "tests/canvas/StorageFixtures.h"
 
@@ -7,6 +9,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
 using namespace storage_fixtures;
@@ -140,6 +143,46 @@ TEST_F(CommandLine, ExportWritesTheFlattenedDesign) {
     canvas.showLoadedLayers(DrawingFolder::read(folder).design);
     const Image expected = canvas.getFlattenedImageOfDrawing();
     EXPECT_TRUE(imagesMatch(Image(QImage(png)), expected));
+}
+
+// A design keeps the shape of the screen it was drawn on: the command line crops what that
+// screen's canvas shows, as the editor's export does there, and never squashes it.
+TEST_F(CommandLine, ExportCropsAsTheScreenTheDesignWasDrawnOn) {
+    for (const char* name : {"phone-375x667", "phone-375x812", "tablet-768x1024", "tablet-1366x1024"}) {
+        SCOPED_TRACE(name);
+        const DeviceProfile profile = *DeviceProfile::named(name);
+        profile.makeCurrent();
+        Image expected;
+        QString folder;
+        {
+            WBDrawingViewController drawn(profile.size);
+            drawn.setSizeSaveView();
+            const QSizeF container = drawn.layerContainerView->bounds().size();
+            const QSize layerArea(qRound(container.width() * profile.scale),
+                                  qRound(container.height() * profile.scale));
+            QImage marks(layerArea, QImage::Format_ARGB32_Premultiplied);
+            marks.fill(Qt::transparent);
+            QPainter p(&marks);
+            for (int i = 1; i < 8; ++i)
+                p.fillRect(QRect(layerArea.width() * i / 9, layerArea.height() * i / 9, 40, 40),
+                           QColor::fromHsv(i * 45, 220, 230));
+            p.end();
+            DrawingSnapshot d = designA();
+            d.images = {Image(std::move(marks)), Image(), picture(2, layerArea)};
+            folder = writeDesign(env, d);
+            drawn.showLoadedLayers(DrawingFolder::read(folder).design);
+            expected = drawn.getFlattenedImageOfDrawing();
+        }
+        DeviceProfile::desktopDefault().makeCurrent();
+        Screen::setMainScale(1.0);
+        const QString png = env.documents() + "/" + name + ".png";
+        const Result r = posterly({"export", folder, png});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage written(png);
+        EXPECT_EQ(written.size(), expected.pixelSize());
+        EXPECT_TRUE(imagesMatch(Image(written), expected));
+        QDir(folder).removeRecursively();
+    }
 }
 
 // A custom size fits the design inside it with its aspect kept; a PDF is a

@@ -4,6 +4,7 @@
 #include "layers_io/ShareLinks.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
+#include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "tests/layers_io/ImportHarness.h"
 #include "tests/support/ImageCompare.h"
@@ -230,7 +231,7 @@ TEST(Export, FailedWritesLeaveNothingBehind) {
     EXPECT_TRUE(eh.services->openedDocuments.empty());
 }
 
-// The PDF page is the visible drawing area in points and shows the layers
+// The PDF page is the exported picture's area in points and shows the layers
 // as displayed; rendered back with pdftoppm its pixels match.
 TEST(Export, PdfPageShowsTheDesign) {
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
@@ -255,7 +256,11 @@ TEST(Export, PdfPageShowsTheDesign) {
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QImage page = readBack(eh.dir() + "/page.png");
-    ASSERT_EQ(page.size(), QSize(1024, 681));
+    // The page is the picture the image exports write, in points.
+    const QSize picture = eh.canvas().getFlattenedImageOfDrawing().pixelSize();
+    const double scale = Screen::mainScale();
+    EXPECT_EQ(page.size(), QSize(qRound(picture.width() / scale), qRound(picture.height() / scale)));
+    ASSERT_EQ(page.size(), QSize(1024, 680));
     auto near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
                std::abs(qBlue(a) - qBlue(b)) <= 8;
@@ -266,20 +271,31 @@ TEST(Export, PdfPageShowsTheDesign) {
     EXPECT_TRUE(near(page.pixel(90, 200), qRgb(255, 255, 255)));
 }
 
-TEST(Export, PdfOfACustomSizeIsThatPage) {
+// A custom size fits the picture inside it, aspect kept; the page is that picture, with no
+// band of white beside it, whichever side the size cuts.
+TEST(Export, PdfOfACustomSizeIsThePicturesPage) {
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (pdftoppm.isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-    ExportHarness eh;
-    eh.setCustomSize(400, 400);
-    eh.services->savePath = eh.dir() + "/custom.pdf";
-    eh.canvas().PdfSave();
-    MainQueue::drain();
-    QProcess p;
-    p.start(pdftoppm, {"-png", "-r", "72", "-singlefile", eh.services->savePath, eh.dir() + "/custom"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QImage page = readBack(eh.dir() + "/custom.png");
-    EXPECT_EQ(page.size(), QSize(400, 400));
+    for (const QSize asked : {QSize(400, 400), QSize(1500, 300)}) {
+        SCOPED_TRACE(asked.width());
+        ExportHarness eh;
+        eh.setCustomSize(asked.width(), asked.height());
+        eh.services->savePath = eh.dir() + "/custom.pdf";
+        eh.canvas().PdfSave();
+        MainQueue::drain();
+        QProcess p;
+        p.start(pdftoppm, {"-png", "-r", "72", "-singlefile", eh.services->savePath, eh.dir() + "/custom"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QImage page = readBack(eh.dir() + "/custom.png");
+        const QSize picture =
+            ExportImage::exportImage(eh.canvas().getFlattenedImageOfDrawing(),
+                                     ExportImage::checkCustomSize(asked.width(), asked.height()))
+                .image.pixelSize();
+        EXPECT_LE(std::abs(page.width() - picture.width()), 1) << page.width() << " " << picture.width();
+        EXPECT_LE(std::abs(page.height() - picture.height()), 1) << page.height() << " " << picture.height();
+        EXPECT_TRUE(page.width() == asked.width() || page.height() == asked.height());
+    }
 }
 
 TEST(Export, PrintSendsTheDesignAsPng) {
