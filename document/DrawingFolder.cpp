@@ -14,6 +14,7 @@
 #include <QtCore/QStringDecoder>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
 #include <filesystem>
 #include <system_error>
 
@@ -412,9 +413,19 @@ QByteArray encodeImage(const Image& image, const char* format) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (qstrcmp(format, "jpeg") == 0)
-        writer.setQuality(100);
-    if (!writer.write(image.qimage()))
+    if (qstrcmp(format, "jpeg") != 0)
+        return writer.write(image.qimage()) ? bytes : QByteArray();
+    writer.setQuality(100);
+    // JPEG has no alpha: transparent parts are paper white, as the JPG export makes them, not
+    // the black a bare conversion leaves.
+    QImage picture = image.qimage();
+    picture.setDevicePixelRatio(1);
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(QPoint(0, 0), picture);
+    p.end();
+    if (!writer.write(flat))
         return {};
     return bytes;
 }

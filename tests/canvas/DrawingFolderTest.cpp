@@ -93,6 +93,30 @@ TEST(DrawingFolder, RoundTripKeepsRecordsPixelsAndTitle) {
     EXPECT_EQ(r.pixelSizes, (std::vector<QSize>{QSize(64, 48), QSize(0, 0), QSize(64, 48)}));
 }
 
+// The gallery's picture is JPEG, which has no alpha: the design's transparent parts are paper
+// white there (never black), its half-transparent parts lie over white, and a picture of two
+// pixels per point comes out whole.
+TEST(DrawingFolder, TheFlatPictureLiesOverWhite) {
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        TestEnv env(scale);
+        const QString folder = folderFor(env);
+        QImage shown = picture(9, QSize(40, 30)).qimage();
+        shown.setDevicePixelRatio(scale);
+        ASSERT_TRUE(DrawingFolder::write(folder, designA(), Image(shown)));
+        const QImage flat = QImage::fromData(fileBytes(folder + "/flat.png"), "JPEG");
+        ASSERT_EQ(flat.size(), QSize(40, 30));
+        const auto near = [](QRgb a, QColor b) { // JPEG's colour rounding
+            return std::abs(qRed(a) - b.red()) <= 12 && std::abs(qGreen(a) - b.green()) <= 12 &&
+                   std::abs(qBlue(a) - b.blue()) <= 12;
+        };
+        EXPECT_TRUE(near(flat.pixel(36, 2), Qt::white)) << std::hex << flat.pixel(36, 2);
+        EXPECT_TRUE(near(flat.pixel(10, 12), QColor::fromHsv((9 * 47) % 360, 200, 220)));
+        // 10, 20, 200 at half alpha over white
+        EXPECT_TRUE(near(flat.pixel(30, 25), QColor(132, 137, 227))) << std::hex << flat.pixel(30, 25);
+    }
+}
+
 TEST(DrawingFolder, ARewriteLeavesOnlyTheNewContent) {
     TestEnv env;
     const QString folder = folderFor(env);
