@@ -275,6 +275,9 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     if (command == "place") {
         if (positional.size() < 2 || parser.isSet(drawing) || parser.isSet(size))
             return {usageError("place takes a place to search for"), {}};
+        // The window's names: the outlines' places kept in its cache folder serve here too.
+        QCoreApplication::setApplicationName("posterly");
+        QCoreApplication::setOrganizationName("posterly");
         const Geocoder geocoder(Gazetteer::loadInstalled());
         const QByteArray json = placesAsJson(geocoder.search(positional.mid(1).join(' '), kMostPlaces));
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
