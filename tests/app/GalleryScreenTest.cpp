@@ -259,7 +259,7 @@ TEST(GalleryScreen, GuideMenuAndTutorial) {
 // window (a minimised one sends the same hide) each stop it, and it runs again once they are gone.
 TEST(GalleryScreen, FilmWaitsWhileSomethingCoversTheGallery) {
     TestEnv env;
-    Scripted io = install();
+    install();
     auto g = gallery();
     EXPECT_TRUE(g->filmShouldPlay());
     g->showGuide();
