@@ -11,6 +11,7 @@
 #include "document/DrawingFolder.h"
 #include "layers_io/DesktopServices.h"
 #include "layers_io/ExportImage.h"
+#include "layers_io/ui/PictureDropFilter.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Queues.h"
@@ -594,30 +595,18 @@ void WBDrawingsViewController::infoButtonMethod() {
     });
 }
 
-namespace {
-// The first local file of a drop; the import says what it cannot read.
-QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-} // namespace
-
 void WBDrawingsViewController::dragEnterEvent(QDragEnterEvent* e) {
-    if (!guideShown() && !droppedFile(e->mimeData()).isEmpty())
+    if (!guideShown() && !PictureDropFilter::localFile(e->mimeData()).isEmpty())
         e->acceptProposedAction();
 }
 
 void WBDrawingsViewController::dragMoveEvent(QDragMoveEvent* e) {
-    if (!guideShown() && !droppedFile(e->mimeData()).isEmpty())
+    if (!guideShown() && !PictureDropFilter::localFile(e->mimeData()).isEmpty())
         e->acceptProposedAction();
 }
 
 void WBDrawingsViewController::dropEvent(QDropEvent* e) {
-    const QString file = droppedFile(e->mimeData());
+    const QString file = PictureDropFilter::localFile(e->mimeData());
     if (guideShown() || file.isEmpty())
         return;
     e->acceptProposedAction();

@@ -4,7 +4,8 @@
 #include <QtCore/QString>
 
 // Finds the application's generated resources (icons, brush patterns, ...).
-// They live in "resources" beside the binary, or where POSTERLY_RESOURCES says.
+// They live where POSTERLY_RESOURCES says, else in "resources" beside the binary
+// (a build), else in "../share/posterly" from the binary (an installed program).
 namespace Resources {
 QString directory();
 void setDirectory(const QString& dir);

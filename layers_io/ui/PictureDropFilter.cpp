@@ -11,8 +11,12 @@
 #include <QtWidgets/QWidget>
 
 namespace {
-// The first local file of a drop or paste, if any.
-QString localFile(const QMimeData* mime) {
+bool acceptable(const QMimeData* mime) {
+    return mime && (mime->hasImage() || !PictureDropFilter::localFile(mime).isEmpty());
+}
+} // namespace
+
+QString PictureDropFilter::localFile(const QMimeData* mime) {
     if (!mime || !mime->hasUrls())
         return {};
     for (const QUrl& url : mime->urls())
@@ -20,11 +24,6 @@ QString localFile(const QMimeData* mime) {
             return url.toLocalFile();
     return {};
 }
-
-bool acceptable(const QMimeData* mime) {
-    return mime && (mime->hasImage() || !localFile(mime).isEmpty());
-}
-} // namespace
 
 PictureDropFilter::PictureDropFilter(QWidget* target, std::function<void(QString)> onFile,
                                      std::function<void(QImage, QString)> onImage)
