@@ -102,13 +102,22 @@ TEST(CanvasView, ToolsDrawWherePointerIsAtEveryZoomAndTurn) {
                     c.resizeTapped();
                 c.clearActiveLayer();
 
-                // Rectangle corners.
+                // Rectangle: the same pixels as the same drag in the plain view.
                 h.useTool("Rectangle (stroke)");
                 h.stroke({at(a), at((a + b) / 2), at(b)});
                 const Image rect = h.layerImage(c.activeLayerIndex);
-                for (QPointF corner : {a, b, QPointF(a.x(), b.y()), QPointF(b.x(), a.y())})
-                    EXPECT_EQ(alphaAtPoint(rect, corner), 255) << "rectangle corner, " << where.toStdString();
-                EXPECT_EQ(alphaAtPoint(rect, (a + b) / 2), 0) << "a stroke, not a fill";
+                {
+                    CanvasHarness plain(QSizeF(1024, 768), scale);
+                    plain.useTool("Rectangle (stroke)");
+                    plain.canvas->toolSettings->lineWidth = 4;
+                    const QPointF origin = plain.canvas->layerContainerView->frame().topLeft();
+                    plain.stroke({a + origin, (a + b) / 2 + origin, b + origin});
+                    EXPECT_TRUE(imagesMatch(rect.qimage(), plain.layerImage(plain.canvas->activeLayerIndex).qimage(), 0,
+                                            "view-rectangle"))
+                        << "rectangle, " << where.toStdString();
+                    MainQueue::drain();
+                }
+                EXPECT_EQ(alphaAtPoint(rect, a), 255) << "rectangle corner, " << where.toStdString();
                 if (c.isResizeModeOn())
                     c.resizeTapped();
 

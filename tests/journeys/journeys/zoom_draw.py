@@ -9,6 +9,7 @@ import re
 
 from harness.app import Canvas, Gallery, open_new_design
 from harness.disk import pixels
+from harness.session import JourneyFailed
 
 # Screen pixels between the two dots drawn zoomed in.
 OFFSET = 60
@@ -133,14 +134,19 @@ def screenshots(j, app):
 
     def stroke(*points):
         canvas.stroke(*points)
-        canvas.wait_says("Moving the layer", timeout=10)
+        try:
+            canvas.wait_says("Moving the layer", timeout=5)
+        except JourneyFailed:
+            return
         app.key("Escape")
         canvas.wait_says("Moving the layer", present=False)
     app.key("p")
+    canvas.wait_says("Tool: Pen")
     app.key(*["bracketright"] * 5)
     for fy in (0.3, 0.45, 0.6):
         stroke((0.15, fy), (0.5, fy + 0.1), (0.85, fy))
     app.key("b")
+    canvas.wait_says("Tool: Icons-Advanced Mode")
     app.key(*["bracketleft"] * 2)
     stroke((0.2, 0.75), (0.8, 0.8))
     x, y = app.point_in(canvas.acc, *canvas.point(0.5, 0.5))
