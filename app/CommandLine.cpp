@@ -4,6 +4,7 @@
 #include "canvas/DesignImport.h"
 #include "canvas/WBDrawingViewController.h"
 #include "document/DrawingFolder.h"
+#include "document/LayerSizes.h"
 #include "document/OpenRaster.h"
 #include "maps/PlaceJson.h"
 #include "platform/Resources.h"
@@ -84,14 +85,15 @@ int usageError(const QString& problem) {
 
 // Reads the folder the user named; nullopt (with the reason on stderr) when
 // its layer list cannot be read.
-std::optional<DrawingFolder::ReadResult> readDesign(const QString& argument) {
+std::optional<DrawingFolder::ReadResult> readDesign(const QString& argument, bool sizesOnly = false) {
     const QFileInfo info(argument);
     if (!info.isDir()) {
         printErr(QString("\"%1\" is not a folder").arg(argument));
         return std::nullopt;
     }
     DrawingFolder::ReadResult r =
-        DrawingFolder::read(info.absoluteFilePath(), DrawingFolder::Recovery::ReadOnly);
+        sizesOnly ? DrawingFolder::readSizes(info.absoluteFilePath())
+                  : DrawingFolder::read(info.absoluteFilePath(), DrawingFolder::Recovery::ReadOnly);
     if (!r.ok) {
         printErr(QString("cannot read the drawing in \"%1\": %2").arg(argument, r.error));
         return std::nullopt;
@@ -100,7 +102,8 @@ std::optional<DrawingFolder::ReadResult> readDesign(const QString& argument) {
 }
 
 int info(const QString& folder) {
-    auto r = readDesign(folder);
+    // Sizes from the picture headers: the answer costs the same for any number of pixels.
+    auto r = readDesign(folder, true);
     if (!r)
         return 1;
     QJsonArray layers;
@@ -272,6 +275,9 @@ CommandLine::Parsed CommandLine::run(int argc, char** argv) {
     if (command == "place") {
         if (positional.size() < 2 || parser.isSet(drawing) || parser.isSet(size))
             return {usageError("place takes a place to search for"), {}};
+        // The window's names: the outlines' places kept in its cache folder serve here too.
+        QCoreApplication::setApplicationName("posterly");
+        QCoreApplication::setOrganizationName("posterly");
         const Geocoder geocoder(Gazetteer::loadInstalled());
         const QByteArray json = placesAsJson(geocoder.search(positional.mid(1).join(' '), kMostPlaces));
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);

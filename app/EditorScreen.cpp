@@ -106,6 +106,7 @@ EditorScreen::EditorScreen(QWidget* parent) : QWidget(parent) {
     canvas_->setObjectName("canvasWidget");
     canvas_->setAccessibleName("Canvas");
     presenter_ = new Presenter(this);
+    presenter_->setClickThrough(canvas_);
     presenter_->onDismissed = [this] {
         if (controller_)
             controller_->viewWillAppear();

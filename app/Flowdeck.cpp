@@ -29,13 +29,13 @@ Flowdeck::Flowdeck(bool pad, QWidget* parent) : QWidget(parent), model_(pad) {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
         model_.step(now());
-        update();
+        redraw();
     });
     wheelSettle_.setSingleShot(true);
     wheelSettle_.setInterval(kWheelSettleMs);
     connect(&wheelSettle_, &QTimer::timeout, this, [this] { settleWheel(); });
     model_.itemsNeedPlacing = [this] { placeItems(); };
-    model_.depthOrderChanged = [this] { update(); };
+    model_.depthOrderChanged = [this] { redraw(); };
     model_.timerWanted = [this](bool on) { timerWanted(on); };
     model_.carouselCurrentItemIndexDidChange = [this] {
         if (delegate_)
@@ -71,7 +71,7 @@ void Flowdeck::setDataSource(FlowdeckDataSource* source) {
 void Flowdeck::setPointScale(double scale) {
     scale_ = scale > 0 ? scale : 1.0;
     model_.setBoundsSize(QSizeF(width() / scale_, height() / scale_));
-    update();
+    redraw();
 }
 
 void Flowdeck::reloadData() {
@@ -82,7 +82,7 @@ void Flowdeck::reloadData() {
     model_.setNumberOfItems(source_ ? source_->numberOfItemsInCarousel(*this) : 0);
     model_.setBoundsSize(QSizeF(width() / scale_, height() / scale_));
     model_.layOutItemViews(now());
-    update();
+    redraw();
 }
 
 void Flowdeck::reloadItemAtIndex(int index) {
@@ -91,12 +91,12 @@ void Flowdeck::reloadItemAtIndex(int index) {
         return;
     it->second->card = QPixmap();
     source_->carouselPopulateItem(*this, index, *it->second);
-    update();
+    redraw();
 }
 
 void Flowdeck::scrollToItemAtIndex(int index, bool animated) {
     model_.scrollToItemAtIndex(index, animated, now());
-    update();
+    redraw();
 }
 
 std::vector<int> Flowdeck::indexesForVisibleItems() const {
@@ -137,7 +137,7 @@ void Flowdeck::placeItems() {
         source_->carouselPopulateItem(*this, index, *item);
         items_[index] = std::move(item);
     }
-    update();
+    redraw();
 }
 
 // The picture fitted into the thumbnail frame (aspect kept), around the container's centre.
@@ -215,8 +215,28 @@ int Flowdeck::indexOfItemAtPoint(QPointF p) const {
     return -1;
 }
 
+void Flowdeck::redraw() {
+    layerDirty_ = true;
+    update();
+}
+
 void Flowdeck::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    // The gallery repaints under the cards at every frame of its film; the cards are drawn again
+    // only when they moved or changed.
+    const double dpr = devicePixelRatioF();
+    const QSize size((QSizeF(this->size()) * dpr).toSize());
+    if (layerDirty_ || layer_.size() != size || layer_.devicePixelRatio() != dpr) {
+        layer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(dpr);
+        layer_.fill(Qt::transparent);
+        QPainter p(&layer_);
+        paintCards(p);
+        layerDirty_ = false;
+    }
+    QPainter(this).drawImage(0, 0, layer_);
+}
+
+void Flowdeck::paintCards(QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
     for (int index : model_.depthSorted(indexesForVisibleItems())) {
@@ -238,6 +258,7 @@ void Flowdeck::paintEvent(QPaintEvent*) {
 }
 
 void Flowdeck::resizeEvent(QResizeEvent*) {
+    layerDirty_ = true;
     model_.setBoundsSize(QSizeF(width() / scale_, height() / scale_));
     model_.layOutItemViews(now());
 }
@@ -288,7 +309,7 @@ void Flowdeck::mouseMoveEvent(QMouseEvent* e) {
     const double span = recent_.back().first - recent_.front().first;
     const double velocity = span > 0 ? (recent_.back().second - recent_.front().second) / span / scale_ : 0;
     model_.dragChanged(d.x() / scale_, velocity, t);
-    update();
+    redraw();
 }
 
 void Flowdeck::mouseReleaseEvent(QMouseEvent* e) {
@@ -301,7 +322,7 @@ void Flowdeck::mouseReleaseEvent(QMouseEvent* e) {
             model_.dragChanged(model_.dragging() ? (e->position().x() - pressPos_.x()) / scale_ : 0, 0,
                                now());
         model_.dragEnded(now());
-        update();
+        redraw();
         return;
     }
     const int index = indexOfItemAtPoint(e->position());
@@ -340,7 +361,7 @@ void Flowdeck::wheelEvent(QWheelEvent* e) {
             model_.scrollToItemAtIndex(target, true, now());
         }
     }
-    update();
+    redraw();
     e->accept();
 }
 
@@ -377,5 +398,5 @@ void Flowdeck::keyPressEvent(QKeyEvent* e) {
         QWidget::keyPressEvent(e);
         return;
     }
-    update();
+    redraw();
 }

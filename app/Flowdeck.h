@@ -89,6 +89,9 @@ protected:
 
 private:
     void placeItems();
+    // Marks the cards as changed and asks for a paint.
+    void redraw();
+    void paintCards(QPainter& p);
     void select(int index);
     void timerWanted(bool on);
     QRectF pictureRect(const FlowdeckItem& item) const; // in points, around the container centre
@@ -101,6 +104,8 @@ private:
     double scale_ = 1.0;
     std::map<int, std::unique_ptr<FlowdeckItem>> items_;
     std::vector<std::unique_ptr<FlowdeckItem>> pool_;
+    QImage layer_; // the cards as last drawn, shown again while nothing of theirs changed
+    bool layerDirty_ = true;
     QTimer timer_;
     QTimer wheelSettle_;
     QElapsedTimer clock_;

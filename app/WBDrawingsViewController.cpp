@@ -107,7 +107,10 @@ WBDrawingsViewController::WBDrawingsViewController(QSizeF screenSize, WBAppDeleg
     carousel_->setDelegate(this);
     carousel_->setAccessibleName("Designs");
     guide_ = new GalleryGuide(this);
-    guide_->onClosed = [this] { carousel_->setFocus(); };
+    guide_->onClosed = [this] {
+        carousel_->setFocus();
+        updateFilm();
+    };
 
     auto makeButton = [this](const QString& icon, const QString& tip, const QKeySequence& key) {
         auto* b = new QToolButton(this);
@@ -215,7 +218,7 @@ void WBDrawingsViewController::layOut() {
     place(videoButton_, screen_.width() - 16 - 2 * side);
     guide_->setScreen(screenRect(), pointScale(), !pad_ && screen_.height() >= kTallPhoneHeight);
     guide_->raise();
-    update();
+    redrawChrome();
 }
 
 void WBDrawingsViewController::resizeEvent(QResizeEvent*) {
@@ -248,6 +251,25 @@ void WBDrawingsViewController::paintEvent(QPaintEvent*) {
         g.setColorAt(1, QColor(14, 15, 22));
         p.fillRect(all, g);
     }
+    p.restore();
+    // The bar, captions and dots, composed once for every film frame that follows.
+    const double dpr = devicePixelRatioF();
+    const QSize chromeSize((screen.size() * dpr).toSize());
+    if (chromeDirty_ || chrome_.size() != chromeSize || chrome_.devicePixelRatio() != dpr) {
+        chrome_ = QImage(chromeSize, QImage::Format_ARGB32_Premultiplied);
+        chrome_.setDevicePixelRatio(dpr);
+        chrome_.fill(Qt::transparent);
+        QPainter c(&chrome_);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.setRenderHint(QPainter::SmoothPixmapTransform);
+        c.scale(s, s);
+        paintChrome(c);
+        chromeDirty_ = false;
+    }
+    p.drawImage(screen.topLeft(), chrome_);
+}
+
+void WBDrawingsViewController::paintChrome(QPainter& p) {
     // The title bar.
     const QRectF bar(0, 0, screen_.width(), barHeight());
     if (!bar_.isNull())
@@ -283,7 +305,11 @@ void WBDrawingsViewController::paintEvent(QPaintEvent*) {
             p.drawEllipse(QPointF(x0 + i * gap, y), i == lit ? 3.5 : 2.5, i == lit ? 3.5 : 2.5);
         }
     }
-    p.restore();
+}
+
+void WBDrawingsViewController::redrawChrome() {
+    chromeDirty_ = true;
+    update();
 }
 
 // --- Appearing and listing -----------------------------------------------------------------
@@ -298,8 +324,37 @@ void WBDrawingsViewController::viewDidAppear() {
     if (g_videoEnabled) {
         backgroundVideo_ = std::make_unique<WBBackgroundVideo>(this, kVideoName);
         backgroundVideo_->setUpBackground();
+        updateFilm(); // set up while covered (a canvas opened at once): it waits
     }
     carousel_->setFocus();
+}
+
+bool WBDrawingsViewController::filmShouldPlay() const {
+    return onScreen_ && !guideShown() && !tutorial_;
+}
+
+void WBDrawingsViewController::updateFilm() {
+    if (!backgroundVideo_)
+        return;
+    if (filmShouldPlay())
+        backgroundVideo_->play();
+    else
+        backgroundVideo_->pause();
+}
+
+void WBDrawingsViewController::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    onScreen_ = true;
+    // Back from a minimised window: the film starts over, as on a return to the foreground.
+    if (e->spontaneous() && backgroundVideo_ && filmShouldPlay())
+        backgroundVideo_->loopVideo();
+    updateFilm();
+}
+
+void WBDrawingsViewController::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    onScreen_ = false;
+    updateFilm();
 }
 
 void WBDrawingsViewController::didReceiveMemoryWarning() {
@@ -319,7 +374,7 @@ void WBDrawingsViewController::setTitleForDrawingAtIndex(int index) {
     }
     // What the painted caption says, for screen readers.
     carousel_->setAccessibleDescription(title_ + '\n' + subtitle_);
-    update();
+    redrawChrome();
 }
 
 // --- Carousel data source and delegate -------------------------------------------------------
@@ -574,6 +629,7 @@ void WBDrawingsViewController::showGuide() {
     if (picture.isNull())
         return;
     guide_->showPicture(picture);
+    updateFilm();
 }
 
 bool WBDrawingsViewController::guideShown() const {
@@ -590,8 +646,12 @@ void WBDrawingsViewController::infoButtonMethod() {
         return;
     std::weak_ptr<bool> alive = alive_;
     Scheduler::shared().after(kTutorialDelaySeconds, [this, alive, path] {
-        if (!alive.expired() && !tutorial_)
-            tutorial_ = new TutorialPlayer(window(), QUrl::fromLocalFile(path), g_videoEnabled);
+        if (alive.expired() || tutorial_)
+            return;
+        tutorial_ = new TutorialPlayer(window(), QUrl::fromLocalFile(path), g_videoEnabled);
+        // The tutorial covers the whole window: the film waits behind it.
+        connect(tutorial_, &QObject::destroyed, this, [this] { updateFilm(); });
+        updateFilm();
     });
 }
 

@@ -50,6 +50,10 @@ public:
 
     // Screen events.
     void viewDidAppear();
+    // Whether the welcome film runs now: only while the gallery is on screen and nothing covers it
+    // (the editor, the guide, the tutorial, a minimised or hidden window), so an idle program
+    // decodes nothing.
+    bool filmShouldPlay() const;
     void didReceiveMemoryWarning();
 
     // Opening.
@@ -95,6 +99,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     // A file dragged from a file manager and dropped here is imported as a new design.
     void dragEnterEvent(QDragEnterEvent*) override;
@@ -103,6 +109,11 @@ protected:
 
 private:
     void layOut();
+    void updateFilm();
+    // The bar, captions and page dots change only with the list or the layout: drawn once into
+    // `chrome_`, so a film frame costs the backdrop and two copies, not the text and the bar.
+    void redrawChrome();
+    void paintChrome(QPainter& p);
     void setTitleForDrawingAtIndex(int index);
     void loadThumbnail(const QString& key, QSize box);
     void showSavedNotice();
@@ -124,6 +135,9 @@ private:
     QImage backdrop_;
     QImage bar_;
     QImage placeholder_;
+    QImage chrome_;
+    bool chromeDirty_ = true;
+    bool onScreen_ = false; // between a show and a hide event (a minimised window sends a hide)
     QToolButton* guideButton_ = nullptr;
     QToolButton* videoButton_ = nullptr;
     QPointer<TutorialPlayer> tutorial_;

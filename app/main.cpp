@@ -9,6 +9,7 @@
 #include "platform/MediaBackend.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
+#include "platform/ui/DialogFocus.h"
 #include "platform/ui/WidgetDialogs.h"
 
 #ifdef POSTERLY_HAS_MULTIMEDIA
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     // Dialogs attach to the active window, so a load problem found while the
     // window is built is still shown once it is up.
     Dialogs::setShared(std::make_unique<WidgetDialogs>());
+    DialogFocus::install();
     DesktopServices::setShared(std::make_unique<WidgetDesktopServices>());
 #ifdef POSTERLY_HAS_MULTIMEDIA
     // Without a backend Qt Multimedia would stop the program at the first film or camera.

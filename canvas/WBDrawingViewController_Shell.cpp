@@ -299,7 +299,7 @@ bool WBDrawingViewController::escapePressed() {
         return true;
     }
     if (isResizeModeOn()) {
-        resizeTapped();
+        leaveResizeMode(); // no undo step when nothing moved: the next Ctrl+Z must undo the stroke
         return true;
     }
     if (tracingPhotoDestination()) {

@@ -1,9 +1,11 @@
 #include "document/DrawingFolder.h"
 
 #include "document/LayerListArchive.h"
+#include "document/LayerSizes.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Log.h"
 #include "platform/PngEncoder.h"
+#include "platform/PngHeader.h"
 #include "platform/Uuid.h"
 
 #include <QtCore/QBuffer>
@@ -104,6 +106,36 @@ Image readLayerImage(const QString& path, QSize* pixelSize, QString* problem) {
     }
     *pixelSize = size;
     return Image(std::move(image));
+}
+
+// A layer picture's size from its header (0 x 0 when there is none to read), checking the rest of
+// a PNG without decoding it; `problem` says what is wrong, if anything.
+QSize layerImageSize(const QString& path, QString* problem) {
+    if (!isPlainFile(path)) {
+        *problem = "not a plain file";
+        return QSize(0, 0);
+    }
+    QSize size;
+    const PngHeader::Result png = PngHeader::check(path);
+    if (png.isPng) {
+        size = png.size;
+        *problem = png.problem;
+    } else {
+        QImageReader reader(path); // another format: its reader looks at the header only
+        reader.setDecideFormatFromContent(true);
+        size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            *problem = reader.errorString().isEmpty() ? QString("not a picture") : reader.errorString();
+    }
+    if (!size.isValid() || size.isEmpty())
+        return QSize(0, 0);
+    if (size.width() > DrawingFolder::kMaxImageSide || size.height() > DrawingFolder::kMaxImageSide ||
+        qint64(size.width()) * size.height() > DrawingFolder::kMaxImagePixels) {
+        *problem =
+            QString("%1 x %2 pixels is larger than a layer can be").arg(size.width()).arg(size.height());
+        return QSize(0, 0);
+    }
+    return size;
 }
 
 // Links the file that already holds these pixels, or copies it; false when
@@ -291,7 +323,8 @@ std::optional<QString> readTitle(const QString& folder, QStringList* warnings) {
     return title;
 }
 
-ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
+namespace {
+ReadResult readFolder(const QString& folder, Recovery recovery, double imageScale, bool sizesOnly) {
     ReadResult r;
     if (folder.isEmpty()) {
         r.error = "no folder given";
@@ -338,7 +371,13 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
         layer->imageView.reset();
         Image image;
         QSize size(0, 0);
-        if (exists(path)) {
+        if (exists(path) && sizesOnly) {
+            QString why;
+            size = layerImageSize(path, &why);
+            if (!why.isEmpty())
+                r.warnings << QString("The picture of layer \"%1\" could not be read: %2.")
+                                  .arg(shownName(layer->layerName), why);
+        } else if (exists(path)) {
             QString why;
             image = readLayerImage(path, &size, &why);
             if (!image.isNull())
@@ -352,6 +391,15 @@ ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
         r.pixelSizes.push_back(size);
     }
     return r;
+}
+} // namespace
+
+ReadResult read(const QString& folder, Recovery recovery, double imageScale) {
+    return readFolder(folder, recovery, imageScale, false);
+}
+
+ReadResult readSizes(const QString& folder) {
+    return readFolder(folder, Recovery::ReadOnly, 1.0, true);
 }
 
 std::optional<QString> PngReuse::sourceFor(const QString& layerID, qint64 cacheKey) const {

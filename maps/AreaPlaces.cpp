@@ -1,5 +1,6 @@
 #include "maps/AreaPlaces.h"
 
+#include "maps/AreaPlacesCache.h"
 #include "maps/NetcdfFile.h"
 
 #include <QtCore/QFile>
@@ -191,5 +192,7 @@ std::vector<Place> AreaPlaces::load(const QString& countriesList, const QString&
 }
 
 std::vector<Place> AreaPlaces::loadInstalled() {
-    return load(kCountriesList, kStatesList, kOutlines);
+    // Reading every point of the outlines takes seconds: the places are kept from the last start.
+    return AreaPlacesCache::load({kCountriesList, kStatesList, kOutlines}, AreaPlacesCache::defaultFile(),
+                                 [] { return load(kCountriesList, kStatesList, kOutlines); });
 }

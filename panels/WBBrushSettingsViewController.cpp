@@ -29,7 +29,6 @@ PatternButton::PatternButton(const QString& previewFile, int tag, QWidget* paren
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    setToolTip(previewFile);
 }
 
 void PatternButton::requestPreview() {
@@ -127,6 +126,9 @@ void WBBrushSettingsViewController::buildGrid() {
             auto* b = new PatternButton(BrushGrid::previewFileName(items[i]),
                                         BrushGrid::buttonTag(int(s), int(i)), grid_);
             b->setGeometry(frame.toRect());
+            // a name for the pointer's tip and for screen readers; the file name says nothing
+            b->setToolTip(QString("Pattern %1").arg(buttons_.size() + 1));
+            b->setAccessibleName(b->toolTip());
             QObject::connect(b, &QAbstractButton::clicked, this, [this, b] { buttonPressed(b); });
             buttons_.push_back(b);
             width = std::max(width, frame.right());

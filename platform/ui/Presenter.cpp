@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include "platform/ui/NavigationContainer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -17,21 +18,52 @@ constexpr double kArrow = 12;  // arrow depth in pixels
 constexpr double kRadius = 12; // card corners
 constexpr double kMargin = 8;  // distance kept from the screen's edges
 
-// Catches clicks outside a popover; the popover closes on the first one.
+// Catches clicks outside a popover; the popover closes on the first one. A press over the
+// click-through widget (the canvas) goes on to it after closing, with the moves and the release
+// that follow, so the stroke it starts is not lost: the backdrop holds the press until the release
+// and goes then.
 class Backdrop : public QWidget {
 public:
-    Backdrop(QWidget* parent, std::function<void()> tapped) : QWidget(parent), tapped_(std::move(tapped)) {
+    Backdrop(QWidget* parent, QWidget* clickThrough, std::function<void()> tapped)
+        : QWidget(parent), clickThrough_(clickThrough), tapped_(std::move(tapped)) {
         setObjectName("popoverBackdrop");
     }
+    // True while a press goes on to the widget below: the backdrop goes by itself afterwards.
+    bool forwarding() const { return !target_.isNull(); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        if (tapped_)
-            tapped_();
+        if (clickThrough_ && clickThrough_->isVisible() && clickThrough_->isEnabled() &&
+            clickThrough_->rect().contains(clickThrough_->mapFromGlobal(mapToGlobal(e->position().toPoint()))))
+            target_ = clickThrough_;
+        if (auto tapped = std::exchange(tapped_, nullptr))
+            tapped();
+        forward(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { forward(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        forward(e);
+        if (e->buttons() == Qt::NoButton && target_) {
+            target_ = nullptr;
+            hide();
+            deleteLater();
+        }
     }
 
 private:
+    void forward(QMouseEvent* e) {
+        if (!target_)
+            return;
+        const QPointF local = target_->mapFromGlobal(mapToGlobal(e->position()));
+        QMouseEvent copy(e->type(), local, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                         e->modifiers(), e->pointingDevice());
+        copy.setTimestamp(e->timestamp());
+        QCoreApplication::sendEvent(target_, &copy);
+    }
+
+    QPointer<QWidget> clickThrough_;
+    QPointer<QWidget> target_;
     std::function<void()> tapped_;
 };
 
@@ -156,7 +188,7 @@ void Presenter::present(QWidget* panel, const Options& options) {
             nav_->setDoneButton([this] { dismiss(); });
     }
     if (popover_) {
-        backdrop_ = new Backdrop(host_, [this] { dismiss(); });
+        backdrop_ = new Backdrop(host_, clickThrough_, [this] { dismiss(); });
         backdrop_->setGeometry(host_->rect());
         backdrop_->show();
         auto* card = new PopoverCard(host_);
@@ -184,8 +216,10 @@ void Presenter::dismiss() {
     frame->hide(); // the panels see their hide events now
     frame->deleteLater();
     if (backdrop_) {
-        backdrop_->hide();
-        backdrop_->deleteLater();
+        if (!static_cast<Backdrop*>(backdrop_.data())->forwarding()) {
+            backdrop_->hide();
+            backdrop_->deleteLater();
+        }
         backdrop_ = nullptr;
     }
     if (onDismissed)

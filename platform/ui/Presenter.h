@@ -36,6 +36,9 @@ public:
     // The screen's edges that full-screen panels keep clear (points): the status bar above, the
     // home indicator below. The band stays in the panel's colours.
     void setSafeArea(QMarginsF points);
+    // A press on this widget outside a popover closes the popover and reaches the widget too (the
+    // canvas: the stroke that closes a popover still draws).
+    void setClickThrough(QWidget* widget) { clickThrough_ = widget; }
     QRectF screenRect() const { return screenRect_; }
     double pointScale() const { return pointScale_; }
 
@@ -74,6 +77,7 @@ private:
     QPointer<QWidget> root_;
     QPointer<NavigationContainer> nav_;
     QPointer<QWidget> anchor_;
+    QPointer<QWidget> clickThrough_;
     QRectF anchorRect_;
     QSizeF preferred_;
     bool popover_ = false;

@@ -101,14 +101,17 @@ TEST(GalleryFlow, CreateSaveReopenKillRecoverDelete) {
         EXPECT_EQ(gallery.carousel().numberOfItems(), 1);
         EXPECT_EQ(gallery.titleText(), "New Design");
         // Create: the new-design item opens an empty canvas.
+        EXPECT_TRUE(gallery.filmShouldPlay());
         clickCentredItem(gallery);
         settle();
         ASSERT_NE(app->canvas(), nullptr);
+        EXPECT_FALSE(gallery.filmShouldPlay()); // the editor covers the gallery: its film waits
         id = app->canvas()->controller().drawingID;
         strokeAt(*app->canvas(), {120, 200}, {260, 300});
         app->canvas()->findChild<QAction*>("saveButton")->trigger();
         settle();
         EXPECT_EQ(app->canvas(), nullptr);
+        EXPECT_TRUE(gallery.filmShouldPlay());
         EXPECT_EQ(dialogs->hudText(), "Design saved");
         EXPECT_EQ(dialogs->lastHudOffset(), GalleryModel::savedNoticeOffset(screen, false));
         // Listed first after the new-design item, with its thumbnail.

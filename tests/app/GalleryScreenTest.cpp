@@ -255,6 +255,39 @@ TEST(GalleryScreen, GuideMenuAndTutorial) {
     EXPECT_EQ(g->findChild<TutorialPlayer*>(), nullptr);
 }
 
+// The welcome film runs only while the gallery is uncovered: the guide, the tutorial and a hidden
+// window (a minimised one sends the same hide) each stop it, and it runs again once they are gone.
+TEST(GalleryScreen, FilmWaitsWhileSomethingCoversTheGallery) {
+    TestEnv env;
+    install();
+    auto g = gallery();
+    EXPECT_TRUE(g->filmShouldPlay());
+    g->showGuide();
+    ASSERT_TRUE(g->guideShown());
+    EXPECT_FALSE(g->filmShouldPlay());
+    g->closeGuide();
+    EXPECT_TRUE(g->filmShouldPlay());
+
+    g->infoButtonMethod();
+    Scheduler::shared().advance(0.1);
+    auto* player = g->findChild<TutorialPlayer*>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(g->filmShouldPlay());
+    QTest::keyClick(player, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(g->findChild<TutorialPlayer*>(), nullptr);
+    EXPECT_TRUE(g->filmShouldPlay());
+
+    g->hide();
+    EXPECT_FALSE(g->filmShouldPlay());
+    g->show();
+    EXPECT_TRUE(g->filmShouldPlay());
+    g->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(g->filmShouldPlay());
+    g->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(g->filmShouldPlay());
+}
+
 // The carousel through real input: a drag, the wheel, a trackpad, the arrow keys, Enter.
 TEST(GalleryScreen, CarouselTakesDragWheelTrackpadAndKeys) {
     TestEnv env;

@@ -7,6 +7,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace storage_fixtures;
@@ -218,6 +219,21 @@ TEST_F(CommandLine, HelpVersionAndMistakes) {
 // `place` prints the map search's places as one JSON array, best first, without a display; nothing
 // found is an empty array and still a success.
 TEST_F(CommandLine, PlacePrintsTheSearchsPlacesAsJson) {
+    // The outlines' places are kept in the cache folder by the first search and read from there by
+    // the next, with the same answer.
+    QTemporaryDir cacheHome;
+    auto posterly = [&](const QStringList& args) {
+        const posterly_process::Result r = posterly_process::run(args, {"XDG_CACHE_HOME=" + cacheHome.path()});
+        return Result{r.finished ? r.exitCode : -1, r.out, r.err};
+    };
+    const Result firstRun = posterly({"place", "Bavaria"});
+    const QString kept = cacheHome.path() + "/posterly/posterly/area-places.bin";
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    const Result second = posterly({"place", "Bavaria"});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(second.out.trimmed().isEmpty());
+    EXPECT_EQ(second.out, firstRun.out);
+
     const Result paris = posterly({"place", "Paris,", "Texas"});
     ASSERT_EQ(paris.exitCode, 0) << paris.err.toStdString();
     const QJsonArray found = QJsonDocument::fromJson(paris.out).array();

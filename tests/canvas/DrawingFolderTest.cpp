@@ -1,6 +1,7 @@
 #include "document/DrawingFolder.h"
 #include "document/KeyedArchive.h"
 #include "document/LayerListArchive.h"
+#include "document/LayerSizes.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 #include "tests/canvas/StorageFixtures.h"
@@ -223,6 +224,52 @@ TEST(DrawingFolder, DamagedFilesOpenAsMuchAsIsSound) {
 
 // An interrupted write leaves a "_bak" twin; the folder opens as the old design,
 // both when repaired on disk and when only read.
+// Sizes alone come from the headers: a picture whose header is sound still gives its size when
+// the rest of the file is cut short or damaged, with a warning, and no picture is decoded.
+TEST(DrawingFolder, SizesFromHeadersSurviveABrokenBody) {
+    TestEnv env;
+    const QString folder = folderFor(env);
+    const DrawingSnapshot a = designA();
+    ASSERT_TRUE(DrawingFolder::write(folder, a, Image()));
+    const QString path = DrawingFolder::layerImagePath(folder, a.layers[0]->layerID);
+    const QByteArray whole = fileBytes(path);
+    ASSERT_GT(whole.size(), 60);
+    const int bodyAt = 8 + 25; // the signature, then the header chunk
+    QByteArray flipped = whole;
+    flipped[whole.size() / 2] = char(flipped[whole.size() / 2] ^ 0x40); // amid the pixel data
+    QByteArray badHeader = whole;
+    badHeader[20] = char(badHeader[20] ^ 0x01); // the height, under the header's checksum
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        const char* said; // "" when there is nothing to say
+    } cases[] = {
+        {"whole", whole, QSize(64, 48), ""},
+        {"cut after the header", whole.left(bodyAt + 10), QSize(64, 48), "ends early"},
+        {"no end chunk", whole.left(whole.size() - 12), QSize(64, 48), "ends early"},
+        {"a damaged byte in the pixels", flipped, QSize(64, 48), "damaged"},
+        {"a damaged header", badHeader, QSize(0, 0), "IHDR"},
+        {"not a picture", "garbage", QSize(0, 0), "could not be read"},
+        {"a header of a huge picture", pngHeaderOnly(100000, 100000), QSize(0, 0), "larger than a layer"},
+    };
+    for (const auto& c : cases) {
+        putFile(path, c.bytes);
+        const DrawingFolder::ReadResult r = DrawingFolder::readSizes(folder);
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_EQ(r.pixelSizes.size(), a.layers.size()) << c.name;
+        EXPECT_EQ(r.pixelSizes[0], c.size) << c.name;
+        EXPECT_TRUE(r.design.images[0].isNull()) << c.name << ": only the size is read";
+        if (*c.said) {
+            ASSERT_EQ(r.warnings.size(), 1) << c.name << r.warnings.join('\n').toStdString();
+            EXPECT_TRUE(r.warnings[0].contains(c.said)) << c.name << ": " << r.warnings[0].toStdString();
+            EXPECT_TRUE(r.warnings[0].contains(a.layers[0]->layerName)) << c.name;
+        } else {
+            EXPECT_TRUE(r.warnings.isEmpty()) << c.name << r.warnings.join('\n').toStdString();
+        }
+    }
+}
+
 TEST(DrawingFolder, AnInterruptedWriteOpensAsTheOldDesign) {
     for (auto recovery : {DrawingFolder::Recovery::Repair, DrawingFolder::Recovery::ReadOnly}) {
         TestEnv env;

@@ -282,8 +282,10 @@ TEST(ScreenShell, RotationBusyIndicatorAndDesktopKeys) {
     h.useTool("Pen");
     h.stroke({{400, 300}, {450, 300}});
     ASSERT_TRUE(c.isResizeModeOn()) << "the pen hands over to resize mode";
+    const int afterStroke = h.pushes();
     EXPECT_TRUE(c.escapePressed());
     EXPECT_FALSE(c.isResizeModeOn());
+    EXPECT_EQ(h.pushes(), afterStroke) << "leaving unmoved adds no step: the next undo takes the stroke back";
     EXPECT_FALSE(c.escapePressed()) << "nothing left to leave";
     const int pushes = h.pushes();
     c.clearActiveLayer();

@@ -176,6 +176,10 @@ class Posterly:
         self.focus()
         self._xdotool("key", "--delay", "40", *keys)
 
+    def key_as_is(self, *keys):
+        """Keys to whatever has the X focus now, as a person typing on without a click does."""
+        self._xdotool("key", "--delay", "40", *keys)
+
     def type(self, text):
         self.focus()
         self._xdotool("type", "--delay", "20", text)
