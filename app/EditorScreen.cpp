@@ -3,10 +3,13 @@
 #include "app/CommandListPanel.h"
 #include "app/EditorPanels.h"
 #include "app/EditorShield.h"
+#include "app/ViewIndicator.h"
 #include "canvas/ActivityIndicatorView.h"
 #include "canvas/WBDrawingViewController.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "tools/WBPenTool.h"
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Presenter.h"
 
@@ -17,6 +20,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <cmath>
 
 namespace {
 constexpr double kTitleFontPoints = 15;
@@ -63,7 +67,7 @@ QIcon swatchIcon(const Color& colour) {
 // What the canvas shows, in words, for screen readers (the journeys read it
 // too): the guide over it, work under way, the tool, and the layer the next
 // stroke lands on.
-QString canvasSummary(const WBDrawingViewController& c, bool busy) {
+QString canvasSummary(const WBDrawingViewController& c, const CanvasViewState& view, bool busy) {
     QStringList parts;
     const bool ready = c.screenView->userInteractionEnabled();
     if (WBDrawingViewController::infoOverlayState == 2)
@@ -81,6 +85,11 @@ QString canvasSummary(const WBDrawingViewController& c, bool busy) {
                      .arg(c.layers[c.activeLayerIndex]->layerName)
                      .arg(c.activeLayerIndex + 1)
                      .arg(c.layers.size());
+    if (c.toolSettings)
+        parts << QString("Colours: %1, fill %2")
+                     .arg(c.toolSettings->primaryColor.toQColor().name(), c.toolSettings->secondaryColor.toQColor().name());
+    if (!view.isFit())
+        parts << QString("View: %1 %, %2°").arg(std::round(view.percent())).arg(std::round(view.angle()));
     return parts.join("; ");
 }
 
@@ -105,6 +114,8 @@ EditorScreen::EditorScreen(QWidget* parent) : QWidget(parent) {
         refresh();
     };
     shield_ = new EditorShield(canvas_, this);
+    indicator_ = new ViewIndicator(this);
+    canvas_->setNavigationResponder(this);
     spinner_ = new QTimer(this);
     spinner_->setInterval(kSpinMilliseconds);
     connect(spinner_, &QTimer::timeout, this, [this] { spinBusyIndicator(); });
@@ -123,6 +134,9 @@ void EditorScreen::setController(WBDrawingViewController* controller, GestureRes
     canvas_->setGestureResponder(gestures);
     canvas_->setRootView(controller ? controller->screenView : nullptr);
     canvas_->setResponder(controller);
+    view_.fit(); // every design opens as the screen shows it
+    if (controller)
+        applyView(false);
     if (controller) {
         controller->presentScreen = [this](const ScreenRequest& r) { presentScreen(r); };
         controller->onDismissPopover = [this] { presenter_->dismiss(); };
@@ -154,6 +168,45 @@ void EditorScreen::addCommand(const QString& name, const QString& title, const Q
 
 void EditorScreen::buildCommands() {
     auto c = [this] { return controller_; };
+    addCommand("zoomIn", "Zoom In", "Ctrl+=", "", [this] {
+        view_.stepIn(viewCentre());
+        applyView(true);
+    });
+    commands_.value("zoomIn")->setShortcuts({QKeySequence("Ctrl+="), QKeySequence("Ctrl++")});
+    addCommand("zoomOut", "Zoom Out", "Ctrl+-", "", [this] {
+        view_.stepOut(viewCentre());
+        applyView(true);
+    });
+    addCommand("zoomFit", "Fit Design", "Ctrl+0", "", [this] {
+        view_.fit();
+        applyView(true);
+    });
+    addCommand("zoomActual", "Actual Pixels (100 %)", "Ctrl+1", "", [this] { setViewPercent(100); });
+    addCommand("eyedropper", "Pick Colour", "Shift+I", "", [] {}); // the next click on the canvas picks
+    commands_.value("eyedropper")->setCheckable(true);
+    for (const bool up : {false, true})
+        addCommand(up ? "widthUp" : "widthDown", up ? "Wider" : "Narrower", up ? "]" : "[", "", [this, up] {
+            if (!controller_ || !controller_->toolSettings)
+                return;
+            const int w = steppedWidth(controller_->toolSettings->lineWidth, up);
+            controller_->viewControllerDidPickWidth(nullptr, w);
+            indicator_->placeIn(screenRect().toAlignedRect().adjusted(
+                0, int(controller_->topToolbar->frame().bottom() * pointScale()), 0, 0));
+            indicator_->showText(QString("Width %1").arg(w));
+            canvas_->refreshOutline();
+        });
+    addCommand("penPressure", "Pen Pressure", "", "", [this] {
+        UserDefaults::standard().setBool(WBPenTool::kPressureKey, commands_.value("penPressure")->isChecked());
+    });
+    commands_.value("penPressure")->setCheckable(true);
+    {
+        const UserDefaults& d = UserDefaults::standard();
+        commands_.value("penPressure")->setChecked(!d.hasKey(WBPenTool::kPressureKey) || d.boolForKey(WBPenTool::kPressureKey));
+    }
+    addCommand("rotateReset", "Reset Rotation", "Ctrl+Shift+0", "", [this] {
+        view_.resetRotation();
+        applyView(true);
+    });
     addCommand("cancelButton", "Close Design", "Ctrl+W", "icon-close.png", [this, c] {
         if (onCancel)
             onCancel();
@@ -309,8 +362,103 @@ double EditorScreen::pointScale() const {
     return canvas_->rootToWidget().m11();
 }
 
+void EditorScreen::setViewPercent(double percent) {
+    view_.setPercent(percent, viewCentre());
+    applyView(true);
+}
+
+void EditorScreen::viewZoomBy(double factor, QPointF rootAnchor) {
+    view_.zoomBy(factor, rootAnchor);
+    applyView(true);
+}
+
+void EditorScreen::viewPanBy(QPointF rootDelta) {
+    view_.panBy(rootDelta);
+    applyView(true);
+}
+
+void EditorScreen::viewRotateBy(double degrees, QPointF rootAnchor) {
+    view_.rotateBy(degrees, rootAnchor);
+    applyView(true);
+}
+
+void EditorScreen::viewPickColour(QPointF rootPoint, bool fill) {
+    commands_.value("eyedropper")->setChecked(false);
+    if (!controller_ || controller_->presentingScreen || paused_)
+        return;
+    controller_->pickColourAt(rootPoint, fill);
+    refresh();
+}
+
+int EditorScreen::steppedWidth(int width, bool up) {
+    static constexpr int kLadder[] = {1,  2,  3,  4,  5,   6,   8,   10,  12,  15,  20,  25,  30,
+                                      40, 50, 60, 80, 100, 120, 150, 200, 250, 300, 400, 500};
+    if (up) {
+        for (int w : kLadder)
+            if (w > width)
+                return w;
+        return kLadder[std::size(kLadder) - 1];
+    }
+    for (auto it = std::rbegin(kLadder); it != std::rend(kLadder); ++it)
+        if (*it < width)
+            return *it;
+    return kLadder[0];
+}
+
+QPainterPath EditorScreen::toolOutline() const {
+    if (!controller_ || !controller_->toolSettings || controller_->isResizeModeOn() ||
+        controller_->presentingScreen || viewEyedropperArmed())
+        return {};
+    const QString& tool = controller_->toolSettings->drawingTool;
+    const double w = controller_->toolSettings->lineWidth * view_.zoom(); // screen points
+    QPainterPath path;
+    if (tool == "Icons-Advanced Mode" || tool == "Icons-Easy Mode") {
+        path.addRect(QRectF(-w / 2, -w / 2, w, w));
+        QTransform turn;
+        turn.rotate(view_.angle());
+        return turn.map(path);
+    }
+    if (tool == "Pen" || tool == "Eraser" || tool == "Line")
+        path.addEllipse(QPointF(0, 0), w / 2, w / 2);
+    return path;
+}
+
+bool EditorScreen::viewEyedropperArmed() const {
+    return commands_.value("eyedropper")->isChecked();
+}
+
+QPointF EditorScreen::viewCentre() const {
+    return controller_ ? controller_->drawingBandCentre() : QPointF();
+}
+
+void EditorScreen::updateFitPercent() {
+    // At the fit one point of the screen is pointScale() window pixels, and a design pixel is
+    // 1 / mainScale points.
+    const double k = pointScale() * canvas_->devicePixelRatioF();
+    if (k > 0 && Screen::mainScale() > 0)
+        view_.setFitPercent(100 * k / Screen::mainScale());
+}
+
+void EditorScreen::applyView(bool announce) {
+    if (!controller_)
+        return;
+    updateFitPercent();
+    view_.setCentre(controller_->drawingBandCentre());
+    controller_->setCanvasView(view_.transform());
+    canvas_->setSmoothScaling(!view_.nearestNeighbour());
+    canvas_->setOutlineArea(controller_->touchView->frame());
+    const View* busy = controller_->screenView->viewWithTag(WBDrawingViewController::kBusyIndicatorTag);
+    canvas_->setAccessibleDescription(
+        canvasSummary(*controller_, view_, busy && busy != controller_->screenView.get()));
+    if (announce) {
+        indicator_->placeIn(screenRect().toAlignedRect().adjusted(0, int(controller_->topToolbar->frame().bottom() * pointScale()), 0, 0));
+        indicator_->showView(view_.percent(), view_.angle());
+    }
+}
+
 void EditorScreen::resizeEvent(QResizeEvent*) {
     canvas_->setGeometry(rect());
+    updateFitPercent();
     layoutControls();
     if (shield_->isVisible())
         shield_->setGeometry(rect());
@@ -372,7 +520,9 @@ void EditorScreen::fitTitle() {
 
 bool EditorScreen::leavesMoveModeFirst(const QString& name) {
     // The mode's own controls, and the lists that only lead to other commands, leave it alone.
-    return name != "resizeButton" && name != "escape" && name != "moreButton" && name != "showGuide";
+    return name != "resizeButton" && name != "escape" && name != "moreButton" && name != "showGuide" &&
+           !name.startsWith("zoom") && name != "rotateReset" && name != "eyedropper" && !name.startsWith("width") &&
+           name != "penPressure";
 }
 
 void EditorScreen::refresh() {
@@ -448,7 +598,7 @@ void EditorScreen::refresh() {
         spinner_->start();
     else if (!busy)
         spinner_->stop();
-    canvas_->setAccessibleDescription(canvasSummary(c, busy));
+    canvas_->setAccessibleDescription(canvasSummary(c, view_, busy));
     canvas_->update();
 }
 
@@ -465,7 +615,7 @@ void EditorScreen::spinBusyIndicator() {
         spinner_->stop();
         // The work it stood for is done (it goes without a state change).
         if (controller_)
-            canvas_->setAccessibleDescription(canvasSummary(*controller_, false));
+            canvas_->setAccessibleDescription(canvasSummary(*controller_, view_, false));
         return;
     }
     v->advance();

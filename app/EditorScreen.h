@@ -1,5 +1,7 @@
 #pragma once
 #include "document/ScreenRequest.h"
+#include "platform/CanvasViewState.h"
+#include "platform/Touch.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -9,6 +11,7 @@
 
 class CanvasWidget;
 class EditorShield;
+class ViewIndicator;
 class GestureResponder;
 class Presenter;
 class QAction;
@@ -26,7 +29,7 @@ class WBDrawingViewController;
 // Every control triggers one of the commands (QActions) the window also puts
 // in its menu bar, so a button, its menu item and its shortcut are the same
 // action.
-class EditorScreen : public QWidget {
+class EditorScreen : public QWidget, public ViewNavigationResponder {
     Q_OBJECT
 public:
     explicit EditorScreen(QWidget* parent = nullptr);
@@ -60,6 +63,21 @@ public:
     QRectF screenRect() const;
     double pointScale() const;
 
+    // How the design is shown: zoom, turn and pan (the View menu, wheel, pinch and drags).
+    const CanvasViewState& view() const { return view_; }
+    void viewZoomBy(double factor, QPointF rootAnchor) override;
+    void viewPanBy(QPointF rootDelta) override;
+    void viewRotateBy(double degrees, QPointF rootAnchor) override;
+    QPointF viewCentre() const override;
+    void viewPickColour(QPointF rootPoint, bool fill) override;
+    bool viewEyedropperArmed() const override;
+    QPainterPath toolOutline() const override;
+    // The next width of the ladder [ and ] walk, up or down from `width`.
+    static int steppedWidth(int width, bool up);
+    // Sets the zoom in percent (design pixels per screen pixel) about the band's centre.
+    void setViewPercent(double percent);
+    ViewIndicator& viewIndicator() const { return *indicator_; }
+
     // Commands that the window answers (design-level flows).
     std::function<void()> onCancel;
     std::function<void()> onNewDesign;
@@ -83,11 +101,16 @@ private:
                     std::function<void()> run);
     void showMoreMenu();
     void spinBusyIndicator();
+    // Shows the view as it is now, and the indicator when `announce`.
+    void applyView(bool announce);
+    void updateFitPercent();
 
     WBDrawingViewController* controller_ = nullptr;
     CanvasWidget* canvas_ = nullptr;
     Presenter* presenter_ = nullptr;
     EditorShield* shield_ = nullptr;
+    ViewIndicator* indicator_ = nullptr;
+    CanvasViewState view_;
     QPushButton* titleButton_ = nullptr;
     QLineEdit* titleField_ = nullptr;
     int titleFontPixels_ = 15;

@@ -80,6 +80,14 @@ void BM_FloodFill_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill_Ours)->Unit(benchmark::kMillisecond);
 
+// With the fill growing into the rim of the edges it stops at: the maze is all edge.
+void BM_FloodFill_Ours_Rim(benchmark::State& state) {
+    const FloodFill::Options rim{true};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FloodFill::floodFillAtPoint(layer(), kTap, kViewSize, kPrimary, 0, rim));
+}
+BENCHMARK(BM_FloodFill_Ours_Rim)->Unit(benchmark::kMillisecond);
+
 void BM_FloodFill_Literal(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(LiteralFloodFill::floodFillAtPoint(layer(), kTap, kViewSize, kPrimary, 0));
@@ -153,6 +161,13 @@ int main(int argc, char** argv) {
                      "target at most 5x%s\n",
                      copy->GetAdjustedCPUTime(), ours->GetAdjustedCPUTime(), times,
                      times > 5 ? ": ABOVE TARGET" : "");
+    }
+    const auto* rim = reporter.find("BM_FloodFill_Ours_Rim");
+    if (rim && copy && copy->GetAdjustedCPUTime() > 0) {
+        const double times = rim->GetAdjustedCPUTime() / copy->GetAdjustedCPUTime();
+        std::fprintf(stderr,
+                     "bench_fill: growing into the rim, our fill %.2f ms (CPU): %.1fx a copy; target at most 5x%s\n",
+                     rim->GetAdjustedCPUTime(), times, times > 5 ? ": ABOVE TARGET" : "");
     }
     return 0;
 }

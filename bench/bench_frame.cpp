@@ -26,6 +26,8 @@ namespace {
 const QSizeF kDesign(1024, 768); // points
 constexpr double kScale = 2;
 constexpr int kMoves = 300;
+constexpr double kZoom = 4;
+constexpr double kTurn = 37;
 
 WBToolSettings penSettings() {
     WBToolSettings s;
@@ -64,8 +66,16 @@ struct Scene {
         }
     } paints;
 
-    Scene(int count, bool ours) {
+    // `zoomed`: the design shown at 400 % of the fit and turned 37 degrees, as the view does.
+    Scene(int count, bool ours, bool zoomed = false) {
         root->addSubview(stack);
+        if (zoomed) {
+            QTransform view = QTransform::fromScale(kZoom, kZoom);
+            view.rotate(kTurn);
+            stack->setTransform(view);
+            stack->setPage(stack->bounds());
+            widget.setSmoothScaling(false);
+        }
         for (int i = 0; i < count; ++i) {
             auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), kDesign));
             originals.push_back(layerImage(i));
@@ -105,16 +115,20 @@ struct Scene {
     }
 };
 
-std::vector<QPointF> strokePoints() {
+std::vector<QPointF> strokePoints(bool zoomed = false) {
     std::vector<QPointF> pts = bench::sineStroke(kMoves, 12); // across 2048 points: halve into the design
-    for (QPointF& p : pts)
+    const QPointF c(kDesign.width() / 2, kDesign.height() / 2);
+    for (QPointF& p : pts) {
         p = QPointF(p.x() / 2, p.y() / 2);
+        if (zoomed) // the same stroke on the screen: a quarter of the way across the design
+            p = c + (p - c) / kZoom;
+    }
     return pts;
 }
 
-void runFrames(benchmark::State& state, bool ours) {
-    Scene scene(int(state.range(0)), ours);
-    const auto pts = strokePoints();
+void runFrames(benchmark::State& state, bool ours, bool zoomed = false) {
+    Scene scene(int(state.range(0)), ours, zoomed);
+    const auto pts = strokePoints(zoomed);
     const int middle = int(scene.layers.size() / 2);
     // The composites are made once when drawing starts on a layer, not on every move: make them now.
     scene.layers[size_t(middle)]->setImage(scene.originals[size_t(middle)]);
@@ -138,6 +152,16 @@ void BM_Frame_Literal(benchmark::State& state) {
     runFrames(state, false);
 }
 BENCHMARK(BM_Frame_Literal)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_Zoomed_Ours(benchmark::State& state) {
+    runFrames(state, true, true);
+}
+BENCHMARK(BM_Frame_Zoomed_Ours)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_Frame_Zoomed_Literal(benchmark::State& state) {
+    runFrames(state, false, true);
+}
+BENCHMARK(BM_Frame_Zoomed_Literal)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // After the same stroke, both ways show the same window (to the rounding of composing the layers
 // before or after scaling).
@@ -191,6 +215,13 @@ int main(int argc, char** argv) {
             stderr,
             "bench_frame: per move, 8 layers: literal %.0f us, ours %.0f us: %.1fx cheaper (target 10x)%s\n",
             literal, eight, literal / eight, literal / eight < 10 ? ": BELOW TARGET" : "");
+    const double zoomedOurs = perMove("BM_Frame_Zoomed_Ours/8"), zoomedLiteral = perMove("BM_Frame_Zoomed_Literal/8");
+    if (zoomedOurs > 0 && zoomedLiteral > 0)
+        std::fprintf(stderr,
+                     "bench_frame: per move at 400 %% turned 37 degrees, 8 layers: literal %.0f us, ours %.0f us: "
+                     "%.1fx cheaper (target 10x)%s\n",
+                     zoomedLiteral, zoomedOurs, zoomedLiteral / zoomedOurs,
+                     zoomedLiteral / zoomedOurs < 10 ? ": BELOW TARGET" : "");
     if (two > 0 && eight > 0 && many > 0) {
         const double spread = std::max({two, eight, many}) / std::min({two, eight, many});
         std::fprintf(stderr,

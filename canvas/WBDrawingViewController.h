@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/CanvasLayout.h"
+#include "platform/Color.h"
 #include "canvas/WBDrawingViewControllerDelegate.h"
 #include "document/DrawingFolder.h"
 #include "document/PanelDelegates.h"
@@ -420,6 +421,18 @@ public:
     std::shared_ptr<View> titleTextField;
     std::shared_ptr<View> titleButton;
     std::shared_ptr<ImageView> infoImageView;
+    // How the design is shown (zoom, turn, pan), in screen points: display only. The layer
+    // containers carry it, so every touch reaches the tools where the design is under it.
+    void setCanvasView(const QTransform& shown);
+    const QTransform& canvasView() const { return canvasView_; }
+    // The middle of the drawing band, which the view turns about.
+    QPointF drawingBandCentre() const;
+    // The colour the design shows at a screen point (its visible layers at their transparency,
+    // without the checks under them), or nothing where it is clear or off the design.
+    std::optional<Color> colourShownAt(QPointF rootPoint) const;
+    // The eyedropper: that colour becomes the line colour, or the fill colour; false when there
+    // was none to take.
+    bool pickColourAt(QPointF rootPoint, bool fill);
     std::unique_ptr<WBToolSettings> toolSettings;
     std::vector<std::unique_ptr<WBDrawingTool>> drawingTools;
     std::unique_ptr<WBPhotoTool> photoTool;
@@ -465,6 +478,8 @@ private:
     void exportToFile(const Image& image, const char* format, const QString& proposedName);
     void writePdf(const QByteArray& data);
 
+    QTransform canvasView_;
+    std::shared_ptr<View> canvasBackdrop_; // around the design while it is zoomed out or turned
     bool saving_ = false;              // a save is writing in the background
     int stepsBeingWritten_ = 0;        // undo steps whose write has begun and not yet ended
     std::pair<int, int> saveProgress_; // layer pictures written, of how many

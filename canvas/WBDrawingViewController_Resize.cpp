@@ -96,7 +96,10 @@ void WBDrawingViewController::unhide() {
 void WBDrawingViewController::handlePan(PanGesture& pan) {
     if (!isResizeModeOn())
         return;
-    ResizedImageView->setCenter(ResizedImageView->center() + pan.translation);
+    // The drag is in screen points; the layer moves in the zoomed and turned view's.
+    const QTransform& v = canvasView_;
+    const QPointF step = QTransform(v.m11(), v.m12(), v.m21(), v.m22(), 0, 0).inverted().map(pan.translation);
+    ResizedImageView->setCenter(ResizedImageView->center() + step);
     pan.translation = QPointF();
     if (pan.ended) {
         const float magnitude =

@@ -124,7 +124,29 @@ void LayerStackView::makeCaches(const Layout& layout, std::size_t live) const {
     cachesValid_ = true;
 }
 
+void LayerStackView::setPage(const QRectF& page) {
+    if (page == page_)
+        return;
+    page_ = page;
+    if (checks_.isNull()) {
+        checks_ = QImage(16, 16, QImage::Format_RGB32);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                checks_.setPixel(x, y, ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255));
+    }
+    setNeedsDisplay();
+}
+
 void LayerStackView::renderSubviews(QPainter& painter) const {
+    if (!page_.isEmpty()) {
+        // Checks of the same size on the screen at any zoom, as under the unzoomed design.
+        QBrush checks(checks_);
+        const double k = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+        if (k > 0)
+            checks.setTransform(QTransform::fromScale(1 / k, 1 / k));
+        painter.fillRect(page_, checks);
+        painter.setClipRect(page_, Qt::IntersectClip);
+    }
     Layout layout;
     const std::size_t live = liveIndex();
     if (!caching_ || subviews().size() < 2 || !sharedLayout(layout, live)) {

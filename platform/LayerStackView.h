@@ -25,6 +25,10 @@ public:
     bool cachingEnabled() const { return caching_; }
     // Forgets the kept composites; the next frame makes them again.
     void dropCaches() const;
+    // While the view is zoomed or turned: the part of the layers that is the design, drawn over
+    // checks and cut out of the rest (empty: all of it, with nothing under it).
+    void setPage(const QRectF& page);
+    const QRectF& page() const { return page_; }
 
 protected:
     void renderSubviews(QPainter& painter) const override;
@@ -45,6 +49,8 @@ private:
     QImage frameBuffer(QSize size) const;
 
     bool caching_ = true;
+    QRectF page_;
+    QImage checks_;
     const View* live_ = nullptr; // the layer drawn on last
     mutable bool cachesValid_ = false;
     mutable std::size_t cachedLive_ = 0;

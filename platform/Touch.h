@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QPointF>
+#include <QtGui/QPainterPath>
 #include <vector>
 
 class View;
@@ -50,4 +51,23 @@ public:
     virtual void panBy(QPointF delta, QPointF velocity, bool ended) = 0;
     virtual void pinchBy(double scale) = 0;
     virtual void rotateBy(double radians) = 0;
+};
+
+// Receives the view's own navigation (zoom, pan and turn of how the design is
+// shown) outside resize mode. Points and deltas are in root-view points.
+class ViewNavigationResponder {
+public:
+    virtual ~ViewNavigationResponder() = default;
+    virtual void viewZoomBy(double factor, QPointF rootAnchor) = 0;
+    virtual void viewPanBy(QPointF rootDelta) = 0;
+    virtual void viewRotateBy(double degrees, QPointF rootAnchor) = 0;
+    // Where a turning drag turns about.
+    virtual QPointF viewCentre() const = 0;
+    // The eyedropper (Alt+click, Alt+Shift+click for the fill colour, or a click while it is
+    // picked from the menu).
+    virtual void viewPickColour(QPointF rootPoint, bool fill) { (void)rootPoint, (void)fill; }
+    virtual bool viewEyedropperArmed() const { return false; }
+    // The outline of the tool's width to show under the pointer, in root points about the
+    // pointer (empty: none).
+    virtual QPainterPath toolOutline() const { return {}; }
 };

@@ -362,7 +362,96 @@ QImage blendRegion(const QImage& image, RunLabels& labels, int root, QRgb replac
     }
     return out;
 }
+// The optional rim pass: candidates are the pixels next to the region (the region's bits shifted
+// one way or the other, in the row or from the rows above and below) that are not in it.
+int growRim(QImage& out, const QImage& image, RunLabels& labels, QRgb target, QRgb replacement) {
+    const int w = image.width(), h = image.height(), words = labels.words;
+    const std::uint64_t lastWord = (w & 63) ? ~0ULL >> (64 - (w & 63)) : ~0ULL;
+    int grown = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint64_t* here = labels.rowBits(y);
+        const std::uint64_t* up = y > 0 ? labels.rowBits(y - 1) : nullptr;
+        const std::uint64_t* down = y + 1 < h ? labels.rowBits(y + 1) : nullptr;
+        const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int i = 0; i < words; ++i) {
+            const std::uint64_t m = here[i];
+            const std::uint64_t fromLeft = (m << 1) | (i > 0 ? here[i - 1] >> 63 : 0);
+            const std::uint64_t fromRight = (m >> 1) | (i + 1 < words ? here[i + 1] << 63 : 0);
+            const std::uint64_t fromUp = up ? up[i] : 0, fromDown = down ? down[i] : 0;
+            std::uint64_t near = (fromLeft | fromRight | fromUp | fromDown) & ~m;
+            if (i == words - 1)
+                near &= lastWord;
+            for (; near; near &= near - 1) {
+                const int bit = std::countr_zero(near);
+                const int x = i * 64 + bit;
+                const std::uint64_t b = 1ULL << bit;
+                // The edge: the pixel beyond, away from a region neighbour; of several, the one
+                // least like the target (a rim pixel at a corner of the region).
+                const int dirs[4][3] = {{int((fromLeft & b) != 0), 1, 0},
+                                        {int((fromRight & b) != 0), -1, 0},
+                                        {int((fromUp & b) != 0), 0, 1},
+                                        {int((fromDown & b) != 0), 0, -1}};
+                QRgb edge = 0;
+                int farthest = -1;
+                for (const auto& d : dirs) {
+                    const int ex = x + d[1], ey = y + d[2];
+                    if (!d[0] || ex < 0 || ex >= w || ey < 0 || ey >= h)
+                        continue;
+                    const QRgb e = reinterpret_cast<const QRgb*>(image.constScanLine(ey))[ex];
+                    const int distance = std::abs(qRed(e) - qRed(target)) + std::abs(qGreen(e) - qGreen(target)) +
+                                         std::abs(qBlue(e) - qBlue(target)) + std::abs(qAlpha(e) - qAlpha(target));
+                    if (distance > farthest) {
+                        farthest = distance;
+                        edge = e;
+                    }
+                }
+                if (farthest < 0)
+                    continue;
+                if (const std::optional<QRgb> c = FloodFill::rimColor(src[x], target, edge, replacement)) {
+                    dst[x] = *c;
+                    ++grown;
+                }
+            }
+        }
+    }
+    return grown;
+}
 } // namespace
+
+std::optional<QRgb> FloodFill::rimColor(QRgb p, QRgb target, QRgb edge, QRgb replacement) {
+    if (similar(p, edge))
+        return std::nullopt; // the edge itself
+    const int pc[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+    const int tc[4] = {qRed(target), qGreen(target), qBlue(target), qAlpha(target)};
+    const int ec[4] = {qRed(edge), qGreen(edge), qBlue(edge), qAlpha(edge)};
+    const int rc[4] = {qRed(replacement), qGreen(replacement), qBlue(replacement), qAlpha(replacement)};
+    double along = 0, length = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (pc[c] < std::min(tc[c], ec[c]) - kRimTolerance || pc[c] > std::max(tc[c], ec[c]) + kRimTolerance)
+            return std::nullopt;
+        along += double(pc[c] - tc[c]) * (ec[c] - tc[c]);
+        length += double(ec[c] - tc[c]) * (ec[c] - tc[c]);
+    }
+    if (length <= 0)
+        return std::nullopt;
+    const double share = std::clamp(along / length, 0.0, 1.0); // of the edge in the pixel
+    // On the line between the two, not merely inside their box.
+    double off = 0;
+    for (int c = 0; c < 4; ++c) {
+        const double d = pc[c] - (tc[c] + share * (ec[c] - tc[c]));
+        off += d * d;
+    }
+    if (off > 4.0 * kRimTolerance * kRimTolerance)
+        return std::nullopt;
+    int out[4];
+    for (int c = 0; c < 4; ++c)
+        out[c] = int(std::lround(rc[c] * (1 - share) + ec[c] * share));
+    // Premultiplied: no colour channel above the alpha.
+    for (int c = 0; c < 3; ++c)
+        out[c] = std::min(out[c], out[3]);
+    return qRgba(out[0], out[1], out[2], out[3]);
+}
 
 QPoint FloodFill::seedPixel(QPointF point, QSize pixels, QSizeF viewSize) {
     if (pixels.isEmpty() || !(viewSize.width() > 0) || !(viewSize.height() > 0))
@@ -389,7 +478,7 @@ QRgb FloodFill::blendColor(QRgb pixel, QRgb replacement) {
     return blend(pixel, replacement);
 }
 
-int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
+int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement, const Options& options) {
     if (image.isNull() || !image.valid(seed))
         return 0;
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -412,20 +501,22 @@ int FloodFill::floodfill(QImage& image, QPoint seed, QRgb replacement) {
     QImage out = blendRegion(image, labels, root, replacement, count);
     if (out.isNull())
         return 0; // no memory for the result: leave the image as it was
+    if (options.growRim)
+        growRim(out, image, labels, target, replacement);
     image = std::move(out);
     Log::write(QString::asprintf("Iterations: %d", count));
     return count;
 }
 
 Image FloodFill::floodFillAtPoint(const Image& layer, QPointF point, QSizeF viewSize, const Color& primary,
-                                  int transparency) {
+                                  int transparency, const Options& options) {
     if (layer.isNull())
         return layer;
     const QPoint seed = seedPixel(point, layer.pixelSize(), viewSize);
     if (seed.x() < 0)
         return layer;
     QImage pixels = layer.qimage(); // the fill makes a new image; the layer's is only read
-    if (floodfill(pixels, seed, replacementColor(primary, transparency)) == 0)
+    if (floodfill(pixels, seed, replacementColor(primary, transparency), options) == 0)
         return layer;
     return Image(std::move(pixels));
 }

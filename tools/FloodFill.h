@@ -6,6 +6,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>
 #include <QtGui/QRgb>
+#include <optional>
 
 // The bucket fill as pure functions over a layer image (QImage in
 // premultiplied ARGB; the channel order does not matter to any rule here).
@@ -33,6 +34,15 @@
 //     premultiplied colour and joins the alpha-0 case without a step.
 //  5. Log "Iterations: N", N = the number of region pixels (each visited once).
 //
+// Optional, after stage 4 (Options::growRim): the anti-aliased rim. A pixel
+// outside the region next to it (4-neighbours) whose colour lies between the
+// target and the pixel beyond it (the edge, one step further away from the
+// region; every channel within kRimTolerance of the span between them, and
+// the pixel itself not similar to the edge) is taken as the mix it is: the
+// same share of the edge, the rest the replacement instead of the target.
+// So the fill reaches one pixel into the edge's smoothing and leaves no
+// light seam; the edge keeps its smooth look.
+//
 // Blending once matters: a blended faint pixel can stay similar to the
 // target; blending it again whenever the walk comes back would make the
 // result depend on the walk's order, and the walk might never end.
@@ -42,11 +52,17 @@ namespace FloodFill {
 constexpr int kSimilarSum = 100;
 // Pixels at least this opaque take the replacement unchanged.
 constexpr int kOpaqueThreshold = 101;
+// How far outside the span between target and edge a rim channel may lie.
+constexpr int kRimTolerance = 8;
+
+struct Options {
+    bool growRim = false;
+};
 
 // The whole fill: a new image of the same pixel size and scale, or `layer`
 // itself when nothing changes.
 Image floodFillAtPoint(const Image& layer, QPointF point, QSizeF viewSize, const Color& primary,
-                       int transparency);
+                       int transparency, const Options& options = {});
 
 // A layer that has no image yet is filled completely: an image of the view's
 // size at `scale`, all of it the primary colour at the colour's own alpha
@@ -62,5 +78,7 @@ bool isColorsSimilar(QRgb a, QRgb b);
 QRgb blendColor(QRgb pixel, QRgb replacement);
 // Stages 2-5: replaces `image` by the filled image. Answers the number of
 // region pixels, 0 when nothing was filled (the image is then unchanged).
-int floodfill(QImage& image, QPoint seed, QRgb replacement);
+int floodfill(QImage& image, QPoint seed, QRgb replacement, const Options& options = {});
+// The rim's colour for pixel `p` between `target` and `edge`, or nothing when it is not between.
+std::optional<QRgb> rimColor(QRgb p, QRgb target, QRgb edge, QRgb replacement);
 } // namespace FloodFill

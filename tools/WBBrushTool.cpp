@@ -2,10 +2,13 @@
 
 #include "platform/Resources.h"
 #include "platform/UserDefaults.h"
+#include "tools/WBPenTool.h"
 #include "tools/WBToolSettings.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 WBBrushTool::SettingsControllerFactory& factorySlot() {
@@ -70,26 +73,76 @@ void WBBrushTool::touchBeganInImageViewWithSettings(const Touch& touch,
     const Image pattern = Resources::imageNamed(patternNameFromUserDefaults());
     templateImage =
         preparedTemplate(pattern, colourable, settings->primaryColor.toQColor(), settings->lineWidth);
+    const double fraction = stampSpacingFromUserDefaults();
+    spacing_ = fraction > 0 ? std::max(0.5, settings->lineWidth * fraction) : 0;
+    lastStamp_ = touch.locationInView(imageView.get());
+    const UserDefaults& d = UserDefaults::standard();
+    pressure_ = !d.hasKey(WBPenTool::kPressureKey) || d.boolForKey(WBPenTool::kPressureKey);
+    takePressure(touch);
+}
+
+void WBBrushTool::takePressure(const Touch& touch) {
+    stampShare_ = pressure_ && touch.pressure() < 1.0 ? WBPenTool::pressureShare(touch.pressure()) : 1.0;
+}
+
+double WBBrushTool::stampSpacingFromUserDefaults() {
+    const std::optional<double> set = UserDefaults::standard().doubleValue(kStampSpacingKey);
+    if (!set || !std::isfinite(*set))
+        return kDefaultStampSpacing;
+    return *set <= 0 ? 0 : std::clamp(*set, 0.05, 4.0);
+}
+
+void WBBrushTool::stampAlongTo(QPointF to) {
+    const QPointF d = to - lastStamp_;
+    const double length = std::hypot(d.x(), d.y());
+    const int steps = int(std::floor(length / spacing_));
+    if (steps <= 0 || templateImage.isNull() || !settings)
+        return;
+    // All the stamps of one move in one pass over the area they cover.
+    const QPointF step = d * (spacing_ / length);
+    const double w = settings->lineWidth * stampShare_;
+    QRectF area;
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF c = lastStamp_ + step * i;
+        area = area.united(QRectF(c.x() - w * 0.5, c.y() - w * 0.5, w, w));
+    }
+    const QRectF source(QPointF(0, 0), QSizeF(templateImage.pixelSize()));
+    drawIntoDrawingImage(area.adjusted(-1, -1, 1, 1), [&](QPainter& p) {
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF c = lastStamp_ + step * i;
+            p.drawImage(QRectF(c.x() - w * 0.5, c.y() - w * 0.5, w, w), templateImage.qimage(), source);
+        }
+    });
+    takeSnapshotOfDrawingImage();
+    lastStamp_ += step * steps;
 }
 
 void WBBrushTool::touchMoved(const Touch& touch) {
     if (!inStroke_)
         return;
     WBDrawingTool::touchMoved(touch);
-    drawTemplateAtPoint(touch.locationInView(drawingImageView.get()));
+    takePressure(touch);
+    if (spacing_ > 0)
+        stampAlongTo(touch.locationInView(drawingImageView.get()));
+    else
+        drawTemplateAtPoint(touch.locationInView(drawingImageView.get()));
 }
 
 void WBBrushTool::touchEnded(const Touch& touch) {
     if (!inStroke_)
         return;
-    drawTemplateAtPoint(touch.locationInView(drawingImageView.get()));
+    const QPointF end = touch.locationInView(drawingImageView.get());
+    takePressure(touch);
+    if (spacing_ > 0)
+        stampAlongTo(end);
+    drawTemplateAtPoint(end);
     WBDrawingTool::touchEnded(touch);
 }
 
 void WBBrushTool::drawTemplateAtPoint(QPointF point) {
     if (templateImage.isNull() || !settings)
         return; // no pattern: the stroke still completes, it just leaves nothing
-    const double w = settings->lineWidth;
+    const double w = settings->lineWidth * stampShare_;
     const QRectF square(point.x() - w * 0.5, point.y() - w * 0.5, w, w);
     drawIntoDrawingImage(square.adjusted(-1, -1, 1, 1), [&](QPainter& p) {
         p.drawImage(square, templateImage.qimage(), QRectF(QPointF(0, 0), QSizeF(templateImage.pixelSize())));

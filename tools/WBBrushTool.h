@@ -7,8 +7,10 @@
 
 class WBBrushSettingsViewController; // the pattern picker, a panel built above the tools
 
-// Stamps a pattern image, lineWidth points square, at every reported touch
-// position and at the end. The pattern is either drawn in its own colours or,
+// Stamps a pattern image, lineWidth points square, evenly along
+// the path between reported touch positions (every kStampSpacingKey of the
+// stamp's width, a quarter unless set, so a fast drag still draws a
+// continuous stroke) and at the end. The pattern is either drawn in its own colours or,
 // for the colourable set, as a silhouette in the primary colour. Stamps
 // collect in the scratch view and reach the layer once, at the stroke's
 // opacity.
@@ -19,6 +21,11 @@ public:
     static inline const QString kDefaultPatternName = QStringLiteral("brush1.png");
     static constexpr int kPlainPatternCount = 213;
     static constexpr int kColourablePatternCount = 166;
+    // Distance between stamps as a fraction of the stamp's width (0.05 to 4); 0 stamps only at
+    // each reported position.
+    static inline const QString kStampSpacingKey = QStringLiteral("BrushStampSpacing");
+    static constexpr double kDefaultStampSpacing = 0.25;
+    static double stampSpacingFromUserDefaults();
 
     using SettingsControllerFactory = std::function<std::shared_ptr<WBBrushSettingsViewController>()>;
 
@@ -50,4 +57,13 @@ public:
     // notes; that word is taken in C++).
     Image templateImage;
     std::shared_ptr<WBBrushSettingsViewController> settingsController;
+
+private:
+    // Stamps from the last stamp towards `to`, every spacing along the way.
+    void stampAlongTo(QPointF to);
+    QPointF lastStamp_;
+    double stampShare_ = 1;  // of the set width, from the pen's pressure
+    bool pressure_ = true;
+    void takePressure(const Touch& touch);
+    double spacing_ = 0;
 };

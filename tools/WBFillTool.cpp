@@ -3,8 +3,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Queues.h"
 #include "platform/Screen.h"
+#include "platform/UserDefaults.h"
 #include "tools/FloodFill.h"
 #include "tools/WBToolSettings.h"
+
+FloodFill::Options WBFillTool::optionsFromUserDefaults() {
+    const UserDefaults& d = UserDefaults::standard();
+    FloodFill::Options o;
+    o.growRim = !d.hasKey(kGrowRimKey) || d.boolForKey(kGrowRimKey);
+    return o;
+}
 
 WBFillTool::~WBFillTool() {
     if (noticeShown_)
@@ -21,7 +29,8 @@ void WBFillTool::touchEnded(const Touch& touch) {
         return;
     // Everything the fill needs is read now: the settings may change before a queued fill runs.
     queue_.push_back(
-        {layer, touch.locationInView(layer.get()), settings->primaryColor, settings->transparency});
+        {layer, touch.locationInView(layer.get()), settings->primaryColor, settings->transparency,
+         optionsFromUserDefaults()});
     if (!running_)
         startNextFill();
 }
@@ -51,7 +60,7 @@ void WBFillTool::startNextFill() {
         const QSizeF viewSize = layer->bounds().size();
         BackgroundQueue::post([this, alive, job, source, viewSize] {
             const Image result =
-                FloodFill::floodFillAtPoint(source, job.point, viewSize, job.color, job.transparency);
+                FloodFill::floodFillAtPoint(source, job.point, viewSize, job.color, job.transparency, job.options);
             MainQueue::post([this, alive, job, source, result] {
                 if (!alive.expired())
                     finishFill(job, source, result);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Color.h"
+#include "tools/FloodFill.h"
 #include "tools/WBDrawingTool.h"
 
 #include <QtCore/QString>
@@ -32,6 +33,10 @@ public:
     inline static const QString kFillingNotice =
         QStringLiteral("Filling... The design can be changed again when the fill is done.");
 
+    // On unless set off: the fill also takes the smoothed rim of the edge it stops at.
+    inline static const QString kGrowRimKey = QStringLiteral("FillGrowsIntoEdges");
+    static FloodFill::Options optionsFromUserDefaults();
+
     using WBDrawingTool::WBDrawingTool;
     ~WBFillTool() override;
 
@@ -48,6 +53,7 @@ private:
         QPointF point; // layer-view points
         Color color;
         int transparency = 0;
+        FloodFill::Options options;
     };
 
     void startNextFill();

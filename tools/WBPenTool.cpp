@@ -1,10 +1,17 @@
 #include "tools/WBPenTool.h"
 
+#include "platform/UserDefaults.h"
 #include "tools/WBToolSettings.h"
 
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+
+double WBPenTool::pressureShare(double pressure) {
+    const double p = std::clamp(std::isfinite(pressure) ? pressure : 1.0, 0.0, 1.0);
+    const double eased = p * p * (3 - 2 * p); // flat at both ends: light and firm touches settle
+    return kLightestWidth + (1 - kLightestWidth) * eased;
+}
 
 void WBPenTool::touchBeganInImageViewWithSettings(const Touch& touch,
                                                   const std::shared_ptr<ImageView>& imageView,
@@ -12,6 +19,8 @@ void WBPenTool::touchBeganInImageViewWithSettings(const Touch& touch,
     WBDrawingTool::touchBeganInImageViewWithSettings(touch, imageView, s);
     if (!inStroke_)
         return;
+    const UserDefaults& d = UserDefaults::standard();
+    pressure_ = !d.hasKey(kPressureKey) || d.boolForKey(kPressureKey);
     createPath();
     previousPoint1 = touch.previousLocationInView(drawingImageView.get());
     previousPoint2 = previousPoint1;
@@ -39,8 +48,9 @@ void WBPenTool::moveStep(const Touch& touch) {
         WBDrawingTool::touchMoved(touch);
         drawCurveForPath();
     } else {
-        const QPainterPath near = curvesReaching(restored);
-        drawIntoDrawingImage(restored, [&near](QPainter& p) { p.strokePath(near, p.pen()); });
+        std::vector<double> widths;
+        const QPainterPath near = curvesReaching(restored, widths);
+        drawIntoDrawingImage(restored, [&](QPainter& p) { strokeCurves(p, near, widths); });
     }
     if (pathDistance > kBakeDistance) {
         takeSnapshotOfDrawingImage();
@@ -88,6 +98,39 @@ void WBPenTool::addTouchToPath(const Touch& touch) {
         lastCurve_ = QPolygonF({mid1, previousPoint1, mid2}).boundingRect();
     }
     pathDistance += float(std::hypot(c.x() - lastPoint.x(), c.y() - lastPoint.y()));
+    const double set = settings ? double(settings->lineWidth) : 1.0;
+    curveWidths_.push_back(pressure_ && touch.pressure() < 1.0 ? set * pressureShare(touch.pressure()) : set);
+}
+
+void WBPenTool::strokeCurves(QPainter& p, const QPainterPath& curves, const std::vector<double>& widths) const {
+    const double set = settings ? double(settings->lineWidth) : 1.0;
+    if (std::all_of(widths.begin(), widths.end(), [set](double w) { return w == set; })) {
+        p.strokePath(curves, p.pen());
+        return;
+    }
+    // One curve at a time, each with its width; round caps join them without a step.
+    QPen pen = p.pen();
+    const int n = curves.elementCount();
+    std::size_t curve = 0;
+    for (int i = 0; i < n; ++curve) {
+        int end = i + 1;
+        while (end < n && !curves.elementAt(end).isMoveTo())
+            ++end;
+        QPainterPath one;
+        one.moveTo(curves.elementAt(i));
+        for (int k = i + 1; k < end; ++k) {
+            const QPainterPath::Element& e = curves.elementAt(k);
+            if (e.isLineTo()) {
+                one.lineTo(e);
+            } else if (e.isCurveTo() && k + 2 < end) {
+                one.cubicTo(e, curves.elementAt(k + 1), curves.elementAt(k + 2));
+                k += 2;
+            }
+        }
+        pen.setWidthF(curve < widths.size() ? widths[curve] : set);
+        p.strokePath(one, pen);
+        i = end;
+    }
 }
 
 std::optional<QPointF> WBPenTool::turnOfStraightCurve(QPointF from, QPointF control, QPointF to) {
@@ -108,12 +151,13 @@ std::optional<QPointF> WBPenTool::turnOfStraightCurve(QPointF from, QPointF cont
     return from * (1 - t) * (1 - t) + control * 2 * t * (1 - t) + to * t * t;
 }
 
-QPainterPath WBPenTool::curvesReaching(const QRectF& area) const {
+QPainterPath WBPenTool::curvesReaching(const QRectF& area, std::vector<double>& widths) const {
     // Each curve is a path of its own; one whose stroke cannot reach the area adds nothing there
     // (its outline is closed), so only the others are stroked, element for element as they are.
     QPainterPath out;
     const int n = path.elementCount();
-    for (int i = 0; i < n;) {
+    std::size_t curve = 0;
+    for (int i = 0; i < n; ++curve) {
         int end = i + 1;
         while (end < n && !path.elementAt(end).isMoveTo())
             ++end;
@@ -124,6 +168,8 @@ QPainterPath WBPenTool::curvesReaching(const QRectF& area) const {
             high = QPointF(std::max(high.x(), pt.x()), std::max(high.y(), pt.y()));
         }
         if (strokeAreaOf(QRectF(low, high)).intersects(area)) {
+            if (curve < curveWidths_.size())
+                widths.push_back(curveWidths_[curve]);
             out.moveTo(path.elementAt(i));
             for (int k = i + 1; k < end; ++k) {
                 const QPainterPath::Element& e = path.elementAt(k);
@@ -150,7 +196,7 @@ void WBPenTool::drawCurveForPath() {
     if (path.isEmpty() || !settings)
         return;
     drawIntoDrawingImage(strokeAreaOf(path.controlPointRect()),
-                         [this](QPainter& p) { p.strokePath(path, p.pen()); });
+                         [this](QPainter& p) { strokeCurves(p, path, curveWidths_); });
 }
 
 void WBPenTool::createPath() {
@@ -160,6 +206,7 @@ void WBPenTool::createPath() {
 
 void WBPenTool::releasePath() {
     path.clear();
+    curveWidths_.clear();
     pathDistance = 0;
 }
 

@@ -2,7 +2,9 @@
 #include "tools/WBDrawingTool.h"
 
 #include <QtGui/QPainterPath>
+#include <QtCore/QString>
 #include <optional>
+#include <vector>
 
 // Freehand drawing: the touch positions become a chain of quadratic curves
 // through the midpoints of consecutive positions, so the stroke has no
@@ -13,6 +15,12 @@ public:
     static constexpr double kMinimumMoveSquared = 25;
     static constexpr float kBakeDistance = 100;
     static constexpr double kDotLength = 0.01;
+    // On unless set off: a tablet pen's pressure sets each curve's width, from kLightestWidth of
+    // the set width at the lightest touch to all of it at full pressure, along a smooth curve.
+    // Mice and touch screens report full pressure, so their strokes do not change.
+    inline static const QString kPressureKey = QStringLiteral("PenPressure");
+    static constexpr double kLightestWidth = 0.2;
+    static double pressureShare(double pressure);
 
     using WBDrawingTool::WBDrawingTool;
 
@@ -40,10 +48,14 @@ private:
     // For a curve whose control point lies on the line through its ends: where it turns back, or its
     // end when it does not. Nothing for a curve that bends.
     static std::optional<QPointF> turnOfStraightCurve(QPointF from, QPointF control, QPointF to);
-    // The curves of the path whose stroke may paint in `area`.
-    QPainterPath curvesReaching(const QRectF& area) const;
 
     QRectF lastCurve_; // control points of the curve added last
+    // Each curve's width, in the path's order (pressure); all the set width with a mouse.
+    std::vector<double> curveWidths_;
+    bool pressure_ = true;
+    // Strokes the curves, each at its own width unless all share the set one.
+    void strokeCurves(QPainter& p, const QPainterPath& curves, const std::vector<double>& widths) const;
+    QPainterPath curvesReaching(const QRectF& area, std::vector<double>& widths) const;
 };
 
 // A pen whose strokes clear pixels; it works on the layer itself.

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasWidget.h"
 
 #include <QtCore/QDateTime>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPainter>
@@ -14,7 +15,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
+    setMouseTracking(true); // for the tool's outline
     frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { drawPendingFrame(); });
     checker_ = QImage(16, 16, QImage::Format_RGB32);
@@ -102,13 +103,52 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
             for (const QRect& m : QRegion(r) - design)
                 p.fillRect(m, QColor(40, 40, 40));
         if (root_) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setClipRect(r.intersected(design));
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
             p.setTransform(rootToWidget());
             p.fillRect(root_->bounds(), QBrush(checker_));
             root_->renderContentAndSubviews(p);
         }
         p.restore();
     }
+    if (hover_ && navigation_ && navigating_ == Navigating::None && !gesturing()) {
+        const QPainterPath outline = navigation_->toolOutline();
+        if (!outline.isEmpty()) {
+            const double k = rootToWidget().m11();
+            QTransform t = QTransform::fromScale(k, k) * QTransform::fromTranslate(hover_->x(), hover_->y());
+            const QPainterPath shown = t.map(outline);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRect(rootToWidget().mapRect(outlineArea_.isEmpty() ? root_->bounds() : outlineArea_));
+            // Dark under light, so it shows on any colour.
+            p.strokePath(shown, QPen(QColor(0, 0, 0, 150), 3));
+            p.strokePath(shown, QPen(QColor(255, 255, 255, 230), 1.2));
+        }
+    }
+}
+
+QRect CanvasWidget::outlineRect(QPointF at) const {
+    if (!navigation_)
+        return {};
+    const QPainterPath outline = navigation_->toolOutline();
+    if (outline.isEmpty())
+        return {};
+    const double k = rootToWidget().m11();
+    const QRectF r = QTransform::fromScale(k, k).mapRect(outline.boundingRect()).translated(at);
+    return r.toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+void CanvasWidget::moveOutline(std::optional<QPointF> to) {
+    hover_ = to;
+    const QRect now = to ? outlineRect(*to) : QRect();
+    if (now == outlineDrawn_)
+        return;
+    update(QRegion(outlineDrawn_) + now);
+    outlineDrawn_ = now;
+}
+
+void CanvasWidget::leaveEvent(QEvent* e) {
+    moveOutline(std::nullopt);
+    QWidget::leaveEvent(e);
 }
 
 void CanvasWidget::deliver(Phase phase, QPointF widgetPos, double pressure) {
@@ -145,7 +185,32 @@ void CanvasWidget::panTo(QPointF widgetPos, bool ended) {
     gestures_->panBy(delta, panVelocity_, ended);
 }
 
+void CanvasWidget::setSmoothScaling(bool on) {
+    if (smooth_ == on)
+        return;
+    smooth_ = on;
+    update();
+}
+
 void CanvasWidget::wheelEvent(QWheelEvent* e) {
+    if (!gesturing() && navigation_ && !down_) {
+        const double k = rootToWidget().m11();
+        if (k <= 0)
+            return;
+        if (e->modifiers() & Qt::ControlModifier) {
+            const QPoint d = e->angleDelta();
+            const double steps = (d.y() != 0 ? d.y() : d.x()) / 120.0;
+            navigation_->viewZoomBy(std::pow(1.25, steps), widgetToRoot(e->position()));
+        } else {
+            // Touchpads report pixels; a mouse wheel notches of 120, a notch scrolling 48 pixels.
+            QPointF d = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) : QPointF(e->angleDelta()) * 0.4;
+            if ((e->modifiers() & Qt::ShiftModifier) && d.x() == 0)
+                d = QPointF(d.y(), 0);
+            navigation_->viewPanBy(d / k);
+        }
+        e->accept();
+        return;
+    }
     if (!gesturing())
         return QWidget::wheelEvent(e);
     const double steps = e->angleDelta().y() / 120.0;
@@ -156,8 +221,68 @@ void CanvasWidget::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
+bool CanvasWidget::startNavigation(QMouseEvent* e) {
+    if (!navigation_ || gesturing() || down_ || navigating_ != Navigating::None)
+        return false;
+    const Qt::KeyboardModifiers turn = Qt::ShiftModifier | Qt::AltModifier;
+    const bool left = e->button() == Qt::LeftButton;
+    if (e->button() == Qt::MiddleButton || (left && spaceHeld_)) {
+        navigating_ = Navigating::Panning;
+    } else if (left && (e->modifiers() & turn) == turn) {
+        navigating_ = Navigating::Turning;
+    } else if (left && ((e->modifiers() & Qt::AltModifier) || navigation_->viewEyedropperArmed())) {
+        navigating_ = Navigating::Picking;
+        navigation_->viewPickColour(widgetToRoot(e->position()), e->modifiers() & Qt::ShiftModifier);
+    } else {
+        return false;
+    }
+    navigationStart_ = e->position();
+    turned_ = false;
+    navigationButton_ = e->button();
+    navigationLast_ = e->position();
+    updateNavigationCursor();
+    return true;
+}
+
+void CanvasWidget::updateNavigationCursor() {
+    if (navigating_ == Navigating::Panning)
+        setCursor(Qt::ClosedHandCursor);
+    else if (navigating_ == Navigating::Turning)
+        setCursor(Qt::SizeAllCursor);
+    else if (spaceHeld_ && navigation_ && !gesturing())
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && navigation_) {
+        if (!e->isAutoRepeat()) {
+            spaceHeld_ = true;
+            updateNavigationCursor();
+        }
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && navigation_) {
+        if (!e->isAutoRepeat()) {
+            spaceHeld_ = false;
+            updateNavigationCursor();
+        }
+        e->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || down_)
+    if (startNavigation(e))
+        return;
+    if (e->button() != Qt::LeftButton || down_ || navigating_ != Navigating::None)
         return;
     if (gesturing()) {
         panning_ = true;
@@ -171,6 +296,24 @@ void CanvasWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+    moveOutline(e->position());
+    if (navigating_ != Navigating::None) {
+        const double k = rootToWidget().m11();
+        if (navigating_ == Navigating::Panning && k > 0) {
+            navigation_->viewPanBy((e->position() - navigationLast_) / k);
+        } else if (navigating_ == Navigating::Turning) {
+            const QPointF c = rootToWidget().map(navigation_->viewCentre());
+            const QPointF a = navigationLast_ - c, b = e->position() - c;
+            const QPointF moved = e->position() - navigationStart_;
+            turned_ = turned_ || std::hypot(moved.x(), moved.y()) > 3;
+            if (turned_ && std::hypot(a.x(), a.y()) > 4 && std::hypot(b.x(), b.y()) > 4) {
+                const double turn = std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y());
+                navigation_->viewRotateBy(turn * 180 / M_PI, navigation_->viewCentre());
+            }
+        }
+        navigationLast_ = e->position();
+        return;
+    }
     if (panning_) {
         panTo(e->position(), false);
         return;
@@ -180,6 +323,15 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (navigating_ != Navigating::None) {
+        if (e->button() == navigationButton_) {
+            if (navigating_ == Navigating::Turning && !turned_)
+                navigation_->viewPickColour(widgetToRoot(e->position()), true);
+            navigating_ = Navigating::None;
+            updateNavigationCursor();
+        }
+        return;
+    }
     if (panning_ && e->button() == Qt::LeftButton) {
         panning_ = false;
         if (gestures_)
@@ -241,6 +393,17 @@ bool CanvasWidget::event(QEvent* e) {
     }
     case QEvent::NativeGesture: {
         auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (!gesturing() && navigation_) {
+            const QPointF at = widgetToRoot(g->position());
+            if (g->gestureType() == Qt::ZoomNativeGesture)
+                navigation_->viewZoomBy(1.0 + g->value(), at);
+            else if (g->gestureType() == Qt::RotateNativeGesture)
+                navigation_->viewRotateBy(g->value(), at);
+            else if (g->gestureType() == Qt::PanNativeGesture && rootToWidget().m11() > 0)
+                navigation_->viewPanBy(g->delta() / rootToWidget().m11());
+            e->accept();
+            return true;
+        }
         if (!gesturing())
             return QWidget::event(e);
         if (g->gestureType() == Qt::ZoomNativeGesture)
@@ -263,6 +426,9 @@ bool CanvasWidget::event(QEvent* e) {
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* e) {
+    spaceHeld_ = false;
+    navigating_ = Navigating::None;
+    updateNavigationCursor();
     if (down_) {
         down_ = false;
         deliver(Phase::Cancelled, rootToWidget().map(last_), 1.0);

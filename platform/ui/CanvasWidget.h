@@ -7,6 +7,7 @@
 #include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <optional>
 
 // Shows a view tree, scaled to fit the widget, and turns mouse, pen tablet
 // and touch-screen input into Touch values for a responder. Only the first
@@ -21,6 +22,13 @@ public:
     void setRootView(std::shared_ptr<View> root);
     void setResponder(TouchResponder* responder) { responder_ = responder; }
     void setGestureResponder(GestureResponder* gestures) { gestures_ = gestures; }
+    // Outside resize mode: Ctrl+wheel and pinch zoom, the wheel, Space+drag and a middle-button
+    // drag pan, Shift+Alt+drag and a touchpad rotation turn the view.
+    void setNavigationResponder(ViewNavigationResponder* navigation) { navigation_ = navigation; }
+    // Off from high zooms up, so design pixels show as squares.
+    void setSmoothScaling(bool on);
+    // Where the tool's outline may show (root points; empty: the whole root view).
+    void setOutlineArea(const QRectF& rootArea) { outlineArea_ = rootArea; }
     // Root-view points <-> widget pixels.
     QTransform rootToWidget() const;
     QPointF widgetToRoot(QPointF p) const;
@@ -40,6 +48,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -60,6 +71,27 @@ private:
 
     TouchResponder* responder_ = nullptr;
     GestureResponder* gestures_ = nullptr;
+    ViewNavigationResponder* navigation_ = nullptr;
+    enum class Navigating { None, Panning, Turning, Picking };
+    Navigating navigating_ = Navigating::None;
+    Qt::MouseButton navigationButton_ = Qt::NoButton;
+    QPointF navigationLast_; // widget pixels
+    QPointF navigationStart_;
+    bool turned_ = false; // a Shift+Alt press that never turned is a fill-colour pick
+    bool spaceHeld_ = false;
+    bool smooth_ = true;
+    bool startNavigation(QMouseEvent* event);
+    // The tool's outline follows the pointer over the canvas.
+    std::optional<QPointF> hover_;
+    QRect outlineDrawn_;
+    QRectF outlineArea_;
+    void moveOutline(std::optional<QPointF> to);
+    QRect outlineRect(QPointF at) const;
+public:
+    // The tool's width changed: the outline is drawn again at its size.
+    void refreshOutline() { moveOutline(hover_); }
+private:
+    void updateNavigationCursor();
     bool down_ = false;
     bool panning_ = false;
     QPointF panLast_;

@@ -64,6 +64,8 @@ protected:
             d.removeObjectForKey(WBBrushTool::kPatternNameKey);
         d.setBool(WBBrushTool::kColorBrushKey, colourable);
     }
+    // Stamps only where the pointer reports, not between.
+    void stampAtEventsOnly() { UserDefaults::standard().setDouble(WBBrushTool::kStampSpacingKey, 0); }
 
     TestEnv env;
     int completions = 0;
@@ -124,6 +126,7 @@ TEST_F(BrushTool, OnlyBrushPatternShapedNamesWithinTheSetsAreAccepted) {
 
 TEST_F(BrushTool, EveryMoveAndTheEndStampAndAStrokeReachesTheLayerAtItsOpacity) {
     store("brush7.png", false);
+    stampAtEventsOnly();
     auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), kLayer));
     WBToolSettings s;
     s.lineWidth = 20;
@@ -156,6 +159,7 @@ TEST_F(BrushTool, EveryMoveAndTheEndStampAndAStrokeReachesTheLayerAtItsOpacity) 
 
 TEST_F(BrushTool, EndingWhereTheLastMoveWasStampsThatPlaceTwice) {
     store("color_brush2.png", true);
+    stampAtEventsOnly();
     auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), kLayer));
     WBToolSettings s;
     s.lineWidth = 40;
@@ -202,5 +206,61 @@ TEST_F(BrushTool, AColourableStampWithASemiTransparentColourIsExactWhateverTheMe
                 ASSERT_EQ(stamp.pixel(x, y), x < 32 ? inside : 0u)
                     << c.colour.name(QColor::HexArgb).toStdString() << " garbage " << std::hex
                     << c.heapGarbage << " at " << std::dec << x << "," << y;
+    }
+}
+
+// A fast drag reports few positions far apart: the stamps still follow the whole path, a quarter
+// of their width apart unless set otherwise, at scale 1 and 2.
+TEST(BrushToolStamps, AFastDragStampsAllAlongThePath) {
+    const QSizeF layerSize(460, 60);
+    struct Case {
+        double scale;
+        std::optional<double> spacing; // fraction of the width; none: the default
+        int stamps;                    // along the 400 points, the end's own stamp apart
+    } cases[] = {{1, std::nullopt, 40}, {2, std::nullopt, 40}, {1, 0.5, 20}, {2, 1.0, 10}};
+    for (const Case& c : cases) {
+        TestEnv env(c.scale);
+        ASSERT_FALSE(Resources::pathFor("brush1.png").isEmpty());
+        UserDefaults::standard().setString(WBBrushTool::kPatternNameKey, "color_brush2.png");
+        UserDefaults::standard().setBool(WBBrushTool::kColorBrushKey, true);
+        if (c.spacing)
+            UserDefaults::standard().setDouble(WBBrushTool::kStampSpacingKey, *c.spacing);
+        auto layer = std::make_shared<ImageView>(QRectF(QPointF(0, 0), layerSize));
+        WBToolSettings s;
+        s.lineWidth = 40;
+        s.transparency = 0;
+        WBBrushTool tool(nullptr);
+        tool.touchBeganInImageViewWithSettings(Touch({30, 30}, {30, 30}), layer, &s);
+        tool.touchMoved(Touch({430, 30}, {30, 30}));
+        tool.touchEnded(Touch({430, 30}, {430, 30}));
+        const Image img = layer->image();
+        ASSERT_FALSE(img.isNull());
+        // Ink across the whole path: no column between the first stamp and the end is bare.
+        int bare = 0;
+        for (int x = int(40 * c.scale); x < int(420 * c.scale); ++x) {
+            bool inked = false;
+            for (int y = 0; y < img.pixelSize().height() && !inked; ++y)
+                inked = alphaAt(img, x, y) > 0;
+            bare += inked ? 0 : 1;
+        }
+        if (c.stamps >= 20) { // stamps half their width apart or closer overlap
+            EXPECT_EQ(bare, 0) << "scale " << c.scale;
+        }
+        // The stamps are evenly spaced: drawn again by hand at the expected places they match.
+        QImage expected(img.pixelSize(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(c.scale, c.scale);
+            const Image stamp = WBBrushTool::preparedTemplate(Resources::imageNamed("color_brush2.png"), true,
+                                                              s.primaryColor.toQColor(), 40);
+            const double step = 400.0 / c.stamps;
+            for (int i = 1; i <= c.stamps; ++i)
+                p.drawImage(QRectF(30 + step * i - 20, 10, 40, 40), stamp.qimage());
+            p.drawImage(QRectF(430 - 20, 10, 40, 40), stamp.qimage());
+        }
+        EXPECT_TRUE(imagesMatch(img.qimage(), expected, 3, "brush-continuous")) << "scale " << c.scale;
     }
 }
