@@ -65,9 +65,7 @@ def run(j):
     app.key("Return")
     Canvas(app)
     app.wait(lambda: app.find(title, exact=False) is not None, "the canvas titled %r" % title)
-    app.key("ctrl+w")
-    # Closing always asks, changed or not; nothing was drawn, so nothing is lost.
-    app.press("Yes")
+    app.key("ctrl+w")  # unchanged: it closes without asking
     gallery = Gallery(app)
 
     j.step("open by click")

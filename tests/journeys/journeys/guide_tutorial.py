@@ -59,6 +59,5 @@ def run(j):
     canvas.dismiss_guide()
 
     j.step("close the design: back in the gallery")
-    app.key("ctrl+w")
-    app.press("Yes")
+    app.key("ctrl+w")  # nothing drawn: it closes without asking
     Gallery(app).wait_says("New Design")

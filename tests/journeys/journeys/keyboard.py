@@ -69,6 +69,7 @@ def run(j):
     app.key_as_is("Return")
     canvas = Canvas(app)
     canvas.wait_says("Tool:")
+    canvas.stroke((0.3, 0.5), (0.7, 0.5))  # a change, so closing asks
     app.key("ctrl+w")
     app.press("Yes")
     gallery = Gallery(app)
