@@ -330,7 +330,7 @@ void WBDrawingsViewController::viewDidAppear() {
 }
 
 bool WBDrawingsViewController::filmShouldPlay() const {
-    return onScreen_ && !guideShown() && !tutorial_;
+    return onScreen_ && !guideShown() && tutorial_.isNull(); // isNull: no cast of a player in the middle of going
 }
 
 void WBDrawingsViewController::updateFilm() {
@@ -642,11 +642,11 @@ void WBDrawingsViewController::closeGuide() {
 
 void WBDrawingsViewController::infoButtonMethod() {
     const QString path = Resources::pathFor(kTutorialName);
-    if (path.isEmpty() || tutorial_)
+    if (path.isEmpty() || !tutorial_.isNull())
         return;
     std::weak_ptr<bool> alive = alive_;
     Scheduler::shared().after(kTutorialDelaySeconds, [this, alive, path] {
-        if (alive.expired() || tutorial_)
+        if (alive.expired() || !tutorial_.isNull())
             return;
         tutorial_ = new TutorialPlayer(window(), QUrl::fromLocalFile(path), g_videoEnabled);
         // The tutorial covers the whole window: the film waits behind it.
